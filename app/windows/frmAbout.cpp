@@ -1,0 +1,3 @@
+#include "frmAbout.h"
+
+frmAbout::frmAbout(QWidget *parent) : QMainWindow(parent) {}

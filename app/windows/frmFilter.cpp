@@ -1,0 +1,3 @@
+#include "frmFilter.h"
+
+frmFilter::frmFilter(QWidget *parent) : QMainWindow(parent) {}
