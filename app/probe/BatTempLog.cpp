@@ -1,0 +1,88 @@
+#include "BatTempLog.h"
+
+#include "CommonRoutines.h"
+#include "ProbeState.h"
+
+namespace BatTempLog {
+
+short ContBatOption(const QString &commandLine)
+{
+    static const QString key = QStringLiteral("/CONTBAT=");
+    const int p = commandLine.indexOf(key);
+    if (p < 0)
+        return -1;
+    const int start = p + key.size();
+    const int q = commandLine.indexOf(QLatin1Char('/'), start);
+    if (q < 0)
+        return -1;
+    bool ok = false;
+    const short v = commandLine.mid(start, q - start).trimmed().toShort(&ok, 10);
+    if (!ok)
+        return -1;
+    return v < 0 ? 0 : (v > 100 ? 100 : v);
+}
+
+static QString Stamp(const QDateTime &now)
+{
+    return now.date().toString(CommonRoutines::DateFormat()) + QStringLiteral(" - ")
+        + now.time().toString(CommonRoutines::TimeFormat());
+}
+
+QString TitleLine(const QDateTime &now, bool xyz)
+{
+    return Stamp(now) + (xyz ? QStringLiteral(" - Temperature, battery and XYZ fields log")
+                             : QStringLiteral(" - Battery and temperature log"));
+}
+
+QString HeaderLine(bool xyz)
+{
+    QString line = QStringLiteral("hh.mm.ss\tTemp.\tBat. (V)");
+    if (xyz) {
+        for (const char *axis : {"X (", "Y (", "Z ("})
+            line += QLatin1Char('\t') + QLatin1String(axis) + UnitText + QLatin1Char(')');
+    }
+    return line;
+}
+
+QString DataLine(const QTime &now, const QString &tempText, const QString &batteryText)
+{
+    return now.toString(CommonRoutines::TimeFormat()) + QLatin1Char('\t') + tempText + QLatin1Char('\t') + batteryText;
+}
+
+QString LongDataLine(const QString &dataLine, const QString &x, const QString &y, const QString &z)
+{
+    return dataLine + QLatin1Char('\t') + x + QLatin1Char('\t') + y + QLatin1Char('\t') + z;
+}
+
+QString BatteryText(float volts)
+{
+    return QString::number(volts, 'g', 6);
+}
+
+void BatteryStored(Cycle &cycle, int every, float volts)
+{
+    if (cycle.counter == every || cycle.lineState > 0) {
+        cycle.line = BatteryText(volts);
+        cycle.lineState = 2;
+    }
+}
+
+bool TemperatureCounted(Cycle &cycle, int every, QString *batteryText)
+{
+    if (cycle.lineState == 2) {
+        cycle.lineState = 0;
+        *batteryText = cycle.line;
+        cycle.line.clear();
+        cycle.counter = 0;
+        return true;
+    }
+    if (cycle.counter == every) {
+        cycle.line.clear();
+        cycle.counter = 0;
+        return false;
+    }
+    ++cycle.counter;
+    return false;
+}
+
+}  // namespace BatTempLog
