@@ -19,7 +19,7 @@ constexpr int CellWidth = 10;
 
 QString ChannelTitle(char channel)
 {
-    return QLatin1Char(channel) + QLatin1Char('(') + UnitText + QLatin1Char(')');
+    return QString(QLatin1Char(channel)) + QLatin1Char('(') + UnitText + QLatin1Char(')');
 }
 
 QString ValueCell(int channel, float v, const QString &sep)

@@ -15,13 +15,17 @@
 
 #include "ChartGeometry.h"
 #include "CommonRoutines.h"
-#include "MainWindow.h"
 #include "Measure.h"
 #include "MeasureFile.h"
 #include "ParamRecord.h"
 #include "ProbeState.h"
 #include "Settings.h"
 #include "ui_chart.h"
+
+#if __has_include("MainWindow.h")
+#include "MainWindow.h"  // SettingsWindow
+#define CHART_HAS_SETTINGS_WINDOW 1
+#endif
 
 bool ChartRunning = false;
 int ChartPausePhase = 0;
@@ -233,10 +237,12 @@ void chart::on_cmdSave_pressed()
 
 void chart::on_cmdSettings_pressed()
 {
+#ifdef CHART_HAS_SETTINGS_WINDOW
     if (!SettingsWindow)
         return;
     SettingsWindow->show();
     SettingsWindow->raise();
+#endif
 }
 
 void chart::FormUnLoad()
