@@ -23,9 +23,13 @@
 #include "frmVoltBat.h"
 #include "ui_GuiKX38x.h"
 
-// Owned by the port-selection window's unit.
-extern Settings *SettingsWindow;
-extern chart *ChartWindow;
+#if __has_include("MainWindow.h")
+#include "MainWindow.h"
+#else
+// Until the port-selection window's unit provides them.
+Settings *SettingsWindow = nullptr;
+chart *ChartWindow = nullptr;
+#endif
 
 CommonRoutines *CommonRoutinesInstance = nullptr;
 QTimer *AverageStatusTimer = nullptr;

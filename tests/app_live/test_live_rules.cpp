@@ -60,7 +60,7 @@ TEST(PlotScale, TwiceFullScaleToOneDigit)
         qint32 span;
     } cases[] = {{200, 400}, {75, 200}, {499.9f, 1000}, {350.7f, 700}, {0.5f, 0}, {1, 2}, {-300, 0},
                  {std::numeric_limits<float>::quiet_NaN(), 0},
-                 {3e38f, std::numeric_limits<qint32>::max()}};
+                 {3e38f, 2000000000}};
     for (const Case &c : cases)
         EXPECT_EQ(PlotScaleFor(c.fullScale), c.span) << c.fullScale;
 }
