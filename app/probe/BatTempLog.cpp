@@ -59,29 +59,30 @@ QString BatteryText(float volts)
     return QString::number(volts, 'g', 6);
 }
 
-void BatteryStored(Cycle &cycle, int every, float volts)
+void BatteryStored(MeasurementFileData &log, int every, float volts)
 {
-    if (cycle.counter == every || cycle.lineState > 0) {
-        cycle.line = BatteryText(volts);
-        cycle.lineState = 2;
+    if (log.BatTempCounter == every || log.BatTempLineState > 0) {
+        log.BatTempLine = BatteryText(volts);
+        log.BatTempLineState = 2;
     }
 }
 
-bool TemperatureCounted(Cycle &cycle, int every, QString *batteryText)
+bool TemperatureCounted(MeasurementFileData &log, int every, QString *batteryText)
 {
-    if (cycle.lineState == 2) {
-        cycle.lineState = 0;
-        *batteryText = cycle.line;
-        cycle.line.clear();
-        cycle.counter = 0;
+    if (log.BatTempLineState == 2) {
+        log.BatTempLineState = 0;
+        *batteryText = log.BatTempLine;
+        log.BatTempLine.clear();
+        log.BatTempCounter = 0;
         return true;
     }
-    if (cycle.counter == every) {
-        cycle.line.clear();
-        cycle.counter = 0;
+    if (log.BatTempCounter == every) {
+        // The battery reply did not come: no line, the count starts again.
+        log.BatTempLine.clear();
+        log.BatTempCounter = 0;
         return false;
     }
-    ++cycle.counter;
+    ++log.BatTempCounter;
     return false;
 }
 

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "MeasurementFile.h"
+
 namespace BatTempLog {
 
 // Value of "/CONTBAT=" in the joined command line, clamped to 0..100; -1
@@ -25,21 +27,15 @@ QString LongDataLine(const QString &dataLine, const QString &x, const QString &y
 // The battery voltage as it goes into the log.
 QString BatteryText(float volts);
 
-// The counting state: lineState 0 idle, 1 the "/logbat" header has just
-// been written, 2 a voltage is stored in line for the next data line;
-// counter counts temperature replies since the last line.
-struct Cycle {
-    short lineState = 0;
-    short counter = 0;
-    QString line;
-};
+// The counting of MeasurementFileData (BatTempLineState, BatTempCounter,
+// BatTempLine); every = LogBatTempEvery(ContBat).
 
 // After every battery reply: keeps the voltage when the count is complete
-// or a line is wanted at once. every = LogBatTempEvery(ContBat).
-void BatteryStored(Cycle &cycle, int every, float volts);
+// or a line is wanted at once.
+void BatteryStored(MeasurementFileData &log, int every, float volts);
 
 // After every temperature reply. Returns true when a data line is due,
-// with the stored battery text in *batteryText; the cycle is then reset.
-bool TemperatureCounted(Cycle &cycle, int every, QString *batteryText);
+// with the stored battery text in *batteryText; the count then restarts.
+bool TemperatureCounted(MeasurementFileData &log, int every, QString *batteryText);
 
 }  // namespace BatTempLog

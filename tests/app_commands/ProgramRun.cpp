@@ -6,8 +6,10 @@
 
 #include "GuiKX38x.h"
 #include "MainWindow.h"
+#include "MeasurementFile.h"
 #include "ParamRecord.h"
 #include "ProbeLink.h"
+#include "ProbeState.h"
 #include "Settings.h"
 
 #include <QSerialPort>
@@ -19,6 +21,10 @@ constexpr int SimComNumber = 7;
 ProgramRun::ProgramRun(const kx38x::ProbeSimConfig &config) : config_(config)
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    // A fresh program: nothing left from an earlier run in this process.
+    ProbeLink = ProbeLinkData();
+    ProbeState = ProbeStateData();
+    MeasFile = MeasurementFileData();
     SetParamDefaultTables();
     ParamFileName = QStringLiteral("Param.dat");
     ParamDefaults();
@@ -74,6 +80,9 @@ bool ProgramRun::Run(int timeoutMs)
     ticker_.start(10);
     window_->FormActivate();
     ticker_.stop();
+    if (!failedStep_.isEmpty())
+        qWarning("step \"%s\" did not come; the probe received: %s", qPrintable(failedStep_),
+                 qPrintable(Frames().mid(qMax(0, int(Frames().size()) - 30)).join(' ')));
     return failedStep_.isEmpty();
 }
 

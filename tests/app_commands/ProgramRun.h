@@ -31,7 +31,8 @@ public:
     ~ProgramRun() override;
 
     // Starts the simulator, creates the window, runs FormLoad and shows it.
-    // The settings record may be changed before.
+    // The constructor gives the settings record its defaults; a test may
+    // change it between the two.
     bool Open();
 
     GuiKX38x *Window() const { return window_; }

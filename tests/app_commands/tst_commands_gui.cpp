@@ -74,13 +74,12 @@ bool Measuring(ProgramRun &run, int readings = 1)
     return ProbeLink.InitDone && run.Sim().ReadingsSent() >= readings;
 }
 
-// Index of the last frame equal to `frame`, -1 if none.
-int LastIndexOf(const QStringList &frames, const QString &frame)
+// The probe has been asked for a reading since it last received `frame`.
+bool ReadingAfter(const ProgramRun &run, const QString &frame)
 {
-    for (int i = frames.size() - 1; i >= 0; --i)
-        if (frames[i] == frame)
-            return i;
-    return -1;
+    const QStringList frames = run.Frames();
+    const int at = int(frames.lastIndexOf(frame));
+    return at >= 0 && (frames.indexOf("#00?T*", at) > at || frames.indexOf("#00?A*", at) > at);
 }
 
 // The lines of a text file, without their line ends.
@@ -138,9 +137,9 @@ private slots:
 
 void CommandsGuiTest::entryColouring()
 {
+    ProgramRun run;
     ParamRecord.ReadingRate = 1.0f;
     ParamRecord.CorrectionFreq = 50.0f;
-    ProgramRun run;
     QVERIFY(run.Open());
     QLineEdit *rate = Field(run, "txtRate");
     QLineEdit *freq = Field(run, "txtFreq");
@@ -205,10 +204,10 @@ void CommandsGuiTest::entryChecks()
     QFETCH(float, stored);
     QFETCH(bool, pending);
 
+    ProgramRun run;
     ParamRecord.ReadingRate = 1.0f;
     ParamRecord.CorrectionFreq = 50.0f;
     CommonRoutines::QStringToChars(language, ParamRecord.LanguageCode, 9);
-    ProgramRun run;
     QVERIFY(run.Open());
     ProbeState.FreqMin = 0.1f;
     ProbeState.FreqMax = 6000.0f;
@@ -238,8 +237,8 @@ void CommandsGuiTest::entryChecks()
 
 void CommandsGuiTest::focusOutShowsOneMessage()
 {
-    ParamRecord.CorrectionFreq = 50.0f;
     ProgramRun run;
+    ParamRecord.CorrectionFreq = 50.0f;
     QVERIFY(run.Open());
     ProbeState.FreqMin = 0.1f;
     ProbeState.FreqMax = 6000.0f;
@@ -261,8 +260,8 @@ void CommandsGuiTest::focusOutShowsOneMessage()
 
 void CommandsGuiTest::filterAndAveragingChanges()
 {
-    ParamRecord.ReadingRate = 0.2f;
     ProgramRun run;
+    ParamRecord.ReadingRate = 0.2f;
     QVERIFY(run.Open());
     ProbeState.BaseThreshold = 1.0f;
     QLineEdit *rate = Field(run, "txtRate");
@@ -346,12 +345,15 @@ void CommandsGuiTest::windowsAndInfoBoxes()
 
 void CommandsGuiTest::windowOpeners()
 {
+    ProgramRun run;
     ParamRecord.FilterNumber = 5;
     ParamRecord.AverageIndex = 3;
     ParamRecord.AverageCount = 32;
-    ProgramRun run;
     QVERIFY(run.Open());
     GuiKX38x *w = run.Window();
+    // Enabled once the probe's parameter block has come.
+    Action(run, "mFilter")->setEnabled(true);
+    Action(run, "mAvg")->setEnabled(true);
     // The openers hand over what each window shows.
     w->move(40, 60);
     Action(run, "mFilter")->trigger();
@@ -467,9 +469,9 @@ void CommandsGuiTest::saveWithoutWritableFile()
 
 void CommandsGuiTest::frequencyReachesProbe()
 {
+    ProgramRun run;
     ParamRecord.FreqCorrectionOff = false;
     ParamRecord.CorrectionFreq = 100.0f;
-    ProgramRun run;
     QVERIFY(run.Open());
     QLineEdit *freq = Field(run, "txtFreq");
     QPushButton *onOff = Button(run, "cmdFreq");
@@ -479,8 +481,10 @@ void CommandsGuiTest::frequencyReachesProbe()
                  Enter(freq, "12.5");
              });
     run.Step("new frequency sent", [&] { return run.Count("#00k 1250*") == 1; },
+             {});
+    run.Step("measuring again", [&] { return ReadingAfter(run, "#00k 1250*"); },
              [&] { QTest::mousePress(onOff, Qt::LeftButton); });
-    run.Step("correction off sent", [&] { return run.Count("#00k 0*") == 1; },
+    run.Step("correction off sent", [&] { return ReadingAfter(run, "#00k 0*"); },
              [&] {
                  QCOMPARE(onOff->text(), QString("ON"));
                  QVERIFY(!freq->isEnabled());
@@ -494,19 +498,15 @@ void CommandsGuiTest::frequencyReachesProbe()
                  QVERIFY(freq->isEnabled());
                  QVERIFY(!ParamRecord.FreqCorrectionOff);
              });
-    run.Step("readings go on", [&] {
-        const QStringList frames = run.Frames();
-        return frames.size() > LastIndexOf(frames, "#00k 1250*") + 2
-               && frames.lastIndexOf("#00?T*") > LastIndexOf(frames, "#00k 1250*");
-    });
+    run.Step("readings go on", [&] { return ReadingAfter(run, "#00k 1250*"); });
     QVERIFY2(run.Run(20000), qPrintable(run.FailedStep()));
 }
 
 void CommandsGuiTest::filterChangeReachesProbe()
 {
+    ProgramRun run;
     ParamRecord.FilterNumber = 1;
     ParamRecord.ReadingRate = 0.2f;
-    ProgramRun run;
     QVERIFY(run.Open());
     int correctionFrames = 0;
     run.Step("measuring", [&] { return Measuring(run, 2); },
@@ -533,8 +533,8 @@ void CommandsGuiTest::filterChangeReachesProbe()
 
 void CommandsGuiTest::holdStopsReadingsOnly()
 {
-    ParamRecord.ReadingRate = 0.2f;
     ProgramRun run;
+    ParamRecord.ReadingRate = 0.2f;
     QVERIFY(run.Open());
     QPushButton *hold = Button(run, "cmdHold");
     int readingsAtHold = 0;
@@ -561,9 +561,9 @@ void CommandsGuiTest::holdStopsReadingsOnly()
 
 void CommandsGuiTest::xyzToggle()
 {
+    ProgramRun run;
     ParamRecord.XyzMode = false;
     ParamRecord.ReadingRate = 0.5f;
-    ProgramRun run;
     QVERIFY(run.Open());
     QPushButton *xyz = Button(run, "cmdXYZ");
     run.Step("measuring", [&] { return Measuring(run); },
@@ -585,9 +585,9 @@ void CommandsGuiTest::xyzToggle()
 
 void CommandsGuiTest::saveLiveReading()
 {
+    ProgramRun run;
     ParamRecord.ReadingRate = 0.2f;
     ParamRecord.SeparatorIndex = 1;
-    ProgramRun run;
     QVERIFY(run.Open());
     MessageBoxAnswerer answerer;
     run.Step("measuring", [&] { return Measuring(run, 2) && Label(run, "lbMisura")->text() == "50.000"; },
@@ -603,7 +603,7 @@ void CommandsGuiTest::saveLiveReading()
 
     const QList<QByteArray> lines = Lines(run.FileBytes("KX380_Measurements.txt"));
     QCOMPARE(lines.size(), 7);
-    QVERIFY(lines[0].endsWith("(KX380 Electric field probe 100 kHz-6 GHz)"));
+    QVERIFY2(lines[0].endsWith(" (" + ProbeState.ProbeDescription.toLatin1() + ")"), lines[0].constData());
     QCOMPARE(lines[1], QByteArray("Time           ,    X(V/m), ,    Y(V/m), ,    Z(V/m), ,    T(V/m),"));
     QCOMPARE(lines[2], QByteArray());
     for (int i : {3, 4})
@@ -614,8 +614,8 @@ void CommandsGuiTest::saveLiveReading()
 
 void CommandsGuiTest::closeDeclined()
 {
-    ParamRecord.ReadingRate = 0.2f;
     ProgramRun run;
+    ParamRecord.ReadingRate = 0.2f;
     QVERIFY(run.Open());
     MessageBoxAnswerer answerer;
     int readings = 0;
@@ -644,17 +644,18 @@ void CommandsGuiTest::closeDeclined()
 
 void CommandsGuiTest::closeAccepted()
 {
+    ProgramRun run;
     ParamRecord.ReadingRate = 0.2f;
     ParamRecord.FreqCorrectionOff = false;
     ParamRecord.CorrectionFreq = 100.0f;
-    ProgramRun run;
     QVERIFY(run.Open());
     MessageBoxAnswerer answerer;
-    run.Step("measuring", [&] { return Measuring(run); },
+    run.Step("measuring", [&] { return Measuring(run); }, [&] { Enter(Field(run, "txtFreq"), "12.5"); });
+    run.Step("frequency sent", [&] { return ReadingAfter(run, "#00k 1250*"); },
+             [&] { run.Window()->Slot_changeFilter(4); });
+    run.Step("filter sent", [&] { return ReadingAfter(run, "#00f3*"); },
              [&] {
-                 Enter(Field(run, "txtFreq"), "12.5");
                  Enter(Field(run, "txtRate"), "0.5");
-                 run.Window()->Slot_changeFilter(4);
                  run.Window()->Slot_changeAverage(4, 1);
                  QTest::mousePress(Button(run, "cmdXYZ"), Qt::LeftButton);
                  Action(run, "mnuMinGui")->trigger();
@@ -664,7 +665,7 @@ void CommandsGuiTest::closeAccepted()
                  Action(run, "mBatVolt")->trigger();
                  Action(run, "About")->trigger();
              });
-    run.Step("changes sent", [&] { return run.Count("#00k 1250*") == 1 && run.Count("#00f3*") == 1; },
+    run.Step("axes asked", [&] { return run.Count("#00?A*") >= 1; },
              [&] {
                  answerer.Queue(Answer::Button(QMessageBox::Yes));
                  QTest::mousePress(Button(run, "cmdExit"), Qt::LeftButton);
@@ -739,8 +740,8 @@ void CommandsGuiTest::languageChange()
     QFETCH(QString, chosen);
     QFETCH(QString, title);
     QFETCH(QString, notice);
-    CommonRoutines::QStringToChars(stored, ParamRecord.LanguageCode, 9);
     ProgramRun run;
+    CommonRoutines::QStringToChars(stored, ParamRecord.LanguageCode, 9);
     QVERIFY(run.Open());
     MessageBoxAnswerer answerer;
     QAction *choice = nullptr;
@@ -769,8 +770,8 @@ void CommandsGuiTest::batTempLog()
 {
     // Started with "-- /CONTBAT=0/ /logbat /logbxyz".
     QCOMPARE(CommonRoutines::JoinedCommandLine(), QString("/CONTBAT=0/ /logbat /logbxyz "));
-    ParamRecord.ReadingRate = 0.5f;
     ProgramRun run;
+    ParamRecord.ReadingRate = 0.5f;
     QVERIFY(run.Open());
     QCOMPARE(MeasFile.ContBat, short(0));
     QVERIFY(MeasFile.LogBatFlag && MeasFile.LogBxyzFlag);

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "BatTempLog.h"
+#include "CommonRoutines.h"
 #include "MeasurementLines.h"
 #include "ProbeState.h"
 
@@ -118,23 +119,27 @@ void FileLinesTest::contBatOption_data()
 {
     QTest::addColumn<QString>("commandLine");
     QTest::addColumn<int>("value");
-    QTest::newRow("absent") << "COM=3 /logbat " << -1;
-    QTest::newRow("zero before another option") << "/CONTBAT=0 /logbat " << 0;
-    QTest::newRow("slash right after") << "/CONTBAT=7/ " << 7;
-    QTest::newRow("500 clamped") << "/CONTBAT=500/ " << 100;
-    QTest::newRow("negative clamped") << "/CONTBAT=-4/ " << 0;
-    QTest::newRow("last argument, no slash") << "/logbat /CONTBAT=20 " << -1;
-    QTest::newRow("not a number") << "/CONTBAT=many/ " << -1;
-    QTest::newRow("beyond short") << "/CONTBAT=99999/ " << -1;
-    QTest::newRow("capitals only") << "/contbat=5/ " << -1;
-    QTest::newRow("first occurrence") << "/CONTBAT=3/ /CONTBAT=9/ " << 3;
+    QTest::addColumn<int>("every");  // temperature replies between lines
+    QTest::newRow("absent") << "COM=3 /logbat " << -1 << 15;
+    QTest::newRow("zero before another option") << "/CONTBAT=0 /logbat " << 0 << 0;
+    QTest::newRow("slash right after") << "/CONTBAT=7/ " << 7 << 7;
+    QTest::newRow("500 clamped") << "/CONTBAT=500/ " << 100 << 100;
+    QTest::newRow("negative clamped") << "/CONTBAT=-4/ " << 0 << 0;
+    QTest::newRow("last argument, no slash") << "/logbat /CONTBAT=20 " << -1 << 15;
+    QTest::newRow("not a number") << "/CONTBAT=many/ " << -1 << 15;
+    QTest::newRow("beyond short") << "/CONTBAT=99999/ " << -1 << 15;
+    QTest::newRow("lower-case name") << "/contbat=5/ " << -1 << 15;
+    QTest::newRow("first occurrence") << "/CONTBAT=3/ /CONTBAT=9/ " << 3 << 3;
 }
 
 void FileLinesTest::contBatOption()
 {
     QFETCH(QString, commandLine);
     QFETCH(int, value);
-    QCOMPARE(int(BatTempLog::ContBatOption(commandLine)), value);
+    QFETCH(int, every);
+    const short option = BatTempLog::ContBatOption(commandLine);
+    QCOMPARE(int(option), value);
+    QCOMPARE(CommonRoutines::LogBatTempEvery(option), every);
 }
 
 void FileLinesTest::batTempLines()
@@ -180,8 +185,8 @@ void FileLinesTest::batTempCycle()
     QFETCH(int, startState);
     QFETCH(QString, events);
     QFETCH(QString, written);
-    BatTempLog::Cycle cycle;
-    cycle.lineState = short(startState);
+    MeasurementFileData cycle;
+    cycle.BatTempLineState = short(startState);
     QString got;
     for (QChar e : events) {
         QString battery;
