@@ -31,10 +31,6 @@ int UpperBound(const QByteArray &bytes) { return static_cast<int>(bytes.size()) 
 
 bool SerialFormatOk(const QString &serial)
 {
-    // Only Latin-1 text can match; anything else must not be folded into it.
-    for (const QChar c : serial)
-        if (c.unicode() > 127)
-            return false;
     return kx38x::SerialFormatOk(serial.toStdString());
 }
 
