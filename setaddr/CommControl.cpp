@@ -92,7 +92,8 @@ CommControl::Error CommControl::SetPortOpen(bool open)
     const std::string device = kx38x::ResolvePort(commPort);
     if (device.empty())
         return InvalidPortNumber;
-    port.setPortName(QString::fromStdString(device));
+    devicePath = QString::fromStdString(device);
+    port.setPortName(devicePath);
     if (!port.open(QIODevice::ReadWrite))
         return DeviceUnavailable;
     // Modem-control lines are left alone: a pseudo-terminal refuses them
@@ -142,4 +143,4 @@ void CommControl::Output(const QByteArray &bytes)
     }
 }
 
-QString CommControl::DevicePath() const { return port.isOpen() ? port.portName() : QString(); }
+QString CommControl::DevicePath() const { return port.isOpen() ? devicePath : QString(); }

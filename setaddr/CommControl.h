@@ -60,6 +60,7 @@ private:
     void Pump();
 
     QSerialPort port;
+    QString devicePath;
     int commPort = 1;
     QString settings = QStringLiteral("9600,n,8,1");
     qint32 baud = 9600;

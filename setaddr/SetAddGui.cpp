@@ -1,7 +1,7 @@
 #include "SetAddGui.h"
 
 #include "ProbeProtocol.h"
-#include "Twips.h"
+#include "FormGeometry.h"
 #include "UtilLib.h"
 #include "XPControls.h"
 #include "frmPBar.h"
@@ -9,9 +9,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QThread>
 
 const char *const SetAddGui::kProgramName = "SetAddKX380";
@@ -235,11 +233,7 @@ void SetAddGui::showEvent(QShowEvent *event)
 {
     if (!shownOnce) {
         shownOnce = true;
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnScreen(this);
         // The loop runs from the first activation on, outside this event.
         QMetaObject::invokeMethod(this, &SetAddGui::PollProbe, Qt::QueuedConnection);
     }

@@ -1,10 +1,8 @@
 #include "frmPBar.h"
 
 #include "PBarControl.h"
-#include "Twips.h"
+#include "FormGeometry.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 frmPBar::frmPBar(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -24,11 +22,7 @@ void frmPBar::showEvent(QShowEvent *event)
 {
     if (!placed) {
         placed = true;
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnScreen(this);
     }
     QWidget::showEvent(event);
 }

@@ -38,6 +38,13 @@ bool PortFolder::AddUnusable(int comNumber)
     return QFile::link(QStringLiteral("/dev/null"), dir.filePath(QStringLiteral("COM%1").arg(comNumber)));
 }
 
+ProbeAndUtility::ProbeAndUtility(int comNumber, const kx38x::ProbeSimConfig &config)
+    : probe(ports.AddProbe(comNumber, config)),
+      gui({QStringLiteral("COM=%1").arg(comNumber)}),
+      loaded(probe && gui.FormLoad())
+{
+}
+
 QStringList Frames(const kx38x::ProbeSimulator &probe)
 {
     QStringList frames;

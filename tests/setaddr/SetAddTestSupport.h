@@ -37,6 +37,15 @@ private:
     std::vector<std::unique_ptr<kx38x::ProbeSimulator>> probes;
 };
 
+// A virtual probe on COM<n> and the utility loaded with "COM=<n>".
+struct ProbeAndUtility {
+    explicit ProbeAndUtility(int comNumber, const kx38x::ProbeSimConfig &config = kx38x::ProbeSimConfig());
+    PortFolder ports;
+    kx38x::ProbeSimulator *probe;
+    SetAddGui gui;
+    bool loaded;  // the probe runs and the utility has opened its port
+};
+
 // Frames the probe received, in order.
 QStringList Frames(const kx38x::ProbeSimulator &probe);
 // Receive times (s) of the frames equal to frame.

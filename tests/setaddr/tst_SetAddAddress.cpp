@@ -57,11 +57,10 @@ void tst_SetAddAddress::AddressChange()
     QFETCH(QString, shown);
     QFETCH(QString, probeAddress);
 
-    PortFolder ports;
-    kx38x::ProbeSimulator *probe = ports.AddProbe(1);
-    QVERIFY(probe);
-    SetAddGui gui({QStringLiteral("COM=1")});
-    QVERIFY(gui.FormLoad());
+    ProbeAndUtility rig(1);
+    QVERIFY(rig.loaded);
+    kx38x::ProbeSimulator *probe = rig.probe;
+    SetAddGui &gui = rig.gui;
     MessageBoxAnswerer answerer;
 
     const QString newSerialQuery = QStringLiteral("#%1?s*").arg(shown);
@@ -115,11 +114,10 @@ void tst_SetAddAddress::OutOfRange_data()
 void tst_SetAddAddress::OutOfRange()
 {
     QFETCH(QString, typed);
-    PortFolder ports;
-    kx38x::ProbeSimulator *probe = ports.AddProbe(2);
-    QVERIFY(probe);
-    SetAddGui gui({QStringLiteral("COM=2")});
-    QVERIFY(gui.FormLoad());
+    ProbeAndUtility rig(2);
+    QVERIFY(rig.loaded);
+    kx38x::ProbeSimulator *probe = rig.probe;
+    SetAddGui &gui = rig.gui;
     MessageBoxAnswerer answerer;
 
     LoopScript script(gui, 10000);
@@ -151,13 +149,11 @@ void tst_SetAddAddress::OldFirmware()
 {
     QFETCH(QString, release);
     QFETCH(bool, refused);
-    PortFolder ports;
     kx38x::ProbeSimConfig config;
     config.identity.release = release.toStdString();
-    kx38x::ProbeSimulator *probe = ports.AddProbe(3, config);
-    QVERIFY(probe);
-    SetAddGui gui({QStringLiteral("COM=3")});
-    QVERIFY(gui.FormLoad());
+    ProbeAndUtility rig(3, config);
+    QVERIFY(rig.loaded);
+    SetAddGui &gui = rig.gui;
     MessageBoxAnswerer answerer;
 
     LoopScript script(gui, 15000);

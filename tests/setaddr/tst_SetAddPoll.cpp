@@ -15,6 +15,31 @@ namespace {
 
 bool Connected(const SetAddGui &gui) { return !gui.LBModel->text().isEmpty(); }
 
+// What the progress window does: "show", "hide" and every new bar value.
+class ProgressLog : public QObject
+{
+public:
+    explicit ProgressLog(frmPBar &window)
+    {
+        window.installEventFilter(this);
+        connect(window.PBar, &QProgressBar::valueChanged, this, [this](int value) { log << QString::number(value); });
+    }
+    QString Text() const { return log.join(QLatin1Char(' ')); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            log << QStringLiteral("show");
+        else if (event->type() == QEvent::Hide)
+            log << QStringLiteral("hide");
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QStringList log;
+};
+
 }  // namespace
 
 class tst_SetAddPoll : public QObject
@@ -30,24 +55,21 @@ private slots:
 
 void tst_SetAddPoll::Cycle()
 {
-    PortFolder ports;
     kx38x::ProbeSimConfig config;
     config.identity.serial = "123ab01234";
-    kx38x::ProbeSimulator *probe = ports.AddProbe(1, config);
-    QVERIFY(probe);
-    SetAddGui gui({QStringLiteral("COM=1")});
-    QVERIFY(gui.FormLoad());
+    ProbeAndUtility rig(1, config);
+    QVERIFY(rig.loaded);
+    kx38x::ProbeSimulator *probe = rig.probe;
+    SetAddGui &gui = rig.gui;
     MessageBoxAnswerer answerer;
 
-    bool progressShown = false;
+    ProgressLog progress(*gui.PBarWindow);
     LoopScript script(gui, 20000);
-    script.Watch([&] { progressShown = progressShown || gui.PBarWindow->isVisible(); });
     script.WaitFor("third version query", [&] { return probe->CountFrames("#00?v*") >= 3; }).After(400);
     QVERIFY2(script.Run(), qPrintable(script.Failure()));
 
     QCOMPARE(answerer.Count(), 0);
-    QVERIFY(progressShown);
-    QVERIFY(!gui.PBarWindow->isVisible());
+    QCOMPARE(progress.Text(), QStringLiteral("show 1 hide"));
     QCOMPARE(gui.LBFW->text(), QStringLiteral("1.05"));
     QCOMPARE(gui.LBFWDate->text(), QStringLiteral("03/18"));
     QCOMPARE(gui.LBSerial->text(), QStringLiteral("123ab01234"));  // as received
@@ -72,13 +94,12 @@ void tst_SetAddPoll::Cycle()
 
 void tst_SetAddPoll::InvalidSerial()
 {
-    PortFolder ports;
     kx38x::ProbeSimConfig config;
     config.fault = kx38x::SimFault::InvalidSerial;
-    kx38x::ProbeSimulator *probe = ports.AddProbe(2, config);
-    QVERIFY(probe);
-    SetAddGui gui({QStringLiteral("COM=2")});
-    QVERIFY(gui.FormLoad());
+    ProbeAndUtility rig(2, config);
+    QVERIFY(rig.loaded);
+    kx38x::ProbeSimulator *probe = rig.probe;
+    SetAddGui &gui = rig.gui;
     MessageBoxAnswerer answerer;
 
     LoopScript script(gui, 20000);
@@ -101,23 +122,16 @@ void tst_SetAddPoll::InvalidSerial()
 
 void tst_SetAddPoll::LostProbe()
 {
-    PortFolder ports;
-    kx38x::ProbeSimulator *probe = ports.AddProbe(3);
-    QVERIFY(probe);
-    SetAddGui gui({QStringLiteral("COM=3")});
-    QVERIFY(gui.FormLoad());
+    ProbeAndUtility rig(3);
+    QVERIFY(rig.loaded);
+    kx38x::ProbeSimulator *probe = rig.probe;
+    SetAddGui &gui = rig.gui;
     MessageBoxAnswerer answerer;
     answerer.Queue(MessageBoxAnswerer::Button(QMessageBox::No));
     answerer.Queue(MessageBoxAnswerer::Button(QMessageBox::Yes));
 
-    // The progress window as it changes: its value while shown, 0 while hidden.
-    QList<int> progress;
+    ProgressLog progress(*gui.PBarWindow);
     LoopScript script(gui, 45000);
-    script.Watch([&] {
-        const int now = gui.PBarWindow->isVisible() ? gui.PBarWindow->PBar->Value() : 0;
-        if (progress.isEmpty() || progress.last() != now)
-            progress << now;
-    });
     script.WaitFor("connected", [&] { return Connected(gui); }, [&] { probe->SetFault(kx38x::SimFault::Silent); })
         .WaitFor("the program ends", [] { return false; });
     script.Run();
@@ -130,11 +144,10 @@ void tst_SetAddPoll::LostProbe()
         QCOMPARE(box.text, QStringLiteral("KX380 not connected,do you want to switch WinKX380 OFF?\r"
                                           "If No WinKX380 will try to connect to KX380 again."));
     }
-    // First the connection, then two series of ten attempts; No hides the
-    // window, Yes ends the program.
-    const QList<int> series = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    const QList<int> expected = QList<int>{0, 1, 0} + series + QList<int>{0} + series + QList<int>{0};
-    QCOMPARE(progress, expected);
+    // The connection at the first attempt; then, the line silent, a series
+    // of ten (its 1 is the value the bar still holds); No hides the window
+    // and a new series starts at 1; Yes ends the program.
+    QCOMPARE(progress.Text(), QStringLiteral("show 1 hide show 2 3 4 5 6 7 8 9 10 hide show 1 2 3 4 5 6 7 8 9 10 hide"));
     QCOMPARE(Frames(*probe).last(), QStringLiteral("#00?v*"));
 }
 
@@ -148,11 +161,10 @@ void tst_SetAddPoll::Exit_data()
 void tst_SetAddPoll::Exit()
 {
     QFETCH(bool, viaButton);
-    PortFolder ports;
-    kx38x::ProbeSimulator *probe = ports.AddProbe(4);
-    QVERIFY(probe);
-    SetAddGui gui({QStringLiteral("COM=4")});
-    QVERIFY(gui.FormLoad());
+    ProbeAndUtility rig(4);
+    QVERIFY(rig.loaded);
+    kx38x::ProbeSimulator *probe = rig.probe;
+    SetAddGui &gui = rig.gui;
 
     int framesBefore = -1;
     LoopScript script(gui, 15000);
