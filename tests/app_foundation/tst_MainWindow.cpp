@@ -130,8 +130,10 @@ void TestMainWindow::init()
     MainWindow::EndProcess = &FakeExit;
     ParamRecord = ParamRecordData();
     PortLanguage.clear();
+    // Each test starts without the translators an earlier one installed.
     if (PortTranslator)
         QCoreApplication::removeTranslator(PortTranslator);
+    QCoreApplication::removeTranslator(&MainTranslator);
 }
 
 void TestMainWindow::cleanup()
