@@ -87,8 +87,9 @@ bool LoopScript::Run()
     gui.show();
     gui.PollProbe();
     timer.stop();
-    // Let what the window posted on its way out run.
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Let what the window posted on its way out run, and give the probe's
+    // thread time to log the unload's last frame.
+    QTest::qWait(300);
     return failure.isEmpty() && next == steps.size();
 }
 
