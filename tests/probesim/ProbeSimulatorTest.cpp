@@ -152,6 +152,16 @@ TEST_F(ProbeSimTest, AnswersBroadcastAndItsStoredAddressOnly)
     EXPECT_EQ(sim->BusAddress(), "07");
 }
 
+TEST_F(ProbeSimTest, SerialWriteNeedsItsUnlockFrame)
+{
+    EXPECT_EQ(line->Ask("#00@S987CD11234*"), "");
+    EXPECT_EQ(line->Ask("#00?s*"), "s123AB01234");
+    EXPECT_EQ(line->Ask("#00@s*"), "");
+    EXPECT_EQ(line->Ask("#00@S987CD11234*"), "");
+    EXPECT_EQ(line->Ask("#00?s*"), "s987CD11234");
+    EXPECT_EQ(sim->Config().identity.serial, "987CD11234");
+}
+
 TEST_F(ProbeSimTest, FramesAreFoundInAnyByteStream)
 {
     // Noise before a frame, a frame restarted by '#', a frame in pieces.
@@ -362,6 +372,28 @@ TEST_F(ProbeSimTest, PacedRepliesLeaveAtLineSpeedWithoutPauses)
     EXPECT_LT(MsSince(fast) - 30.0, 150.0);
 }
 
+double ProcessCpuMs()
+{
+    timespec t;
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Idle, and while a paced reply trickles out, the probe's thread sleeps.
+TEST_F(ProbeSimTest, WaitsWithoutSpinning)
+{
+    StartProbe(ProbeSimConfig(), 7);
+    const double idleStart = ProcessCpuMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(ProcessCpuMs() - idleStart, 30.0);
+
+    const double busyStart = ProcessCpuMs();
+    ASSERT_TRUE(line->Send("#00?P*"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(line->Read(30).size(), 383u);
+    EXPECT_LT(ProcessCpuMs() - busyStart, 100.0);
+}
+
 TEST_F(ProbeSimTest, WireLogRecordsEveryFrameWithItsTime)
 {
     const std::string logPath = dir.Path() + "/wire.log";
@@ -406,9 +438,23 @@ TEST_F(ProbeSimTest, WireLogRecordsEveryFrameWithItsTime)
     EXPECT_EQ(sim->CountFrames("#00?T*"), 0);
 }
 
-TEST_F(ProbeSimTest, ReopenedPortIsStillAnswered)
+TEST_F(ProbeSimTest, ReopenedPortIsStillAnsweredOnARawLine)
 {
     line->Close();
+    // A program that takes the line as it finds it gets raw 9600 8N1, also
+    // after an earlier program has closed it.
+    for (int open = 0; open < 2; ++open) {
+        const int fd = ::open(sim->LinkPath().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(fd, 0);
+        termios tio;
+        ASSERT_EQ(::tcgetattr(fd, &tio), 0);
+        ::close(fd);
+        EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+        EXPECT_EQ(tio.c_oflag & OPOST, 0u);
+        EXPECT_EQ(tio.c_iflag & (ICRNL | IXON | ISTRIP), 0u);
+        EXPECT_EQ(tio.c_cflag & (CSIZE | PARENB | CSTOPB), unsigned(CS8));
+        EXPECT_EQ(::cfgetispeed(&tio), speed_t(B9600));
+    }
     line.reset(new ProbeLine(sim->LinkPath()));
     ASSERT_TRUE(line->Open());
     EXPECT_EQ(line->Ask("#00?s*"), "s123AB01234");
