@@ -229,7 +229,7 @@ TEST(ProbeSimCli, FaultAndAddressOptionsAndInterrupt)
         ProbeLine line(dir.Path() + "/COM11");
         ASSERT_TRUE(line.Open());
         EXPECT_EQ(line.Ask("#07?v*"), "ZKX380:1.05 03/18;");
-        EXPECT_EQ(line.Ask("#08?v*"), "");
+        EXPECT_TRUE(line.Unanswered("#08?v*"));
     }
     child.Signal(SIGINT);
     EXPECT_EQ(child.Finish(5000).exitCode, 0);

@@ -93,7 +93,7 @@ TEST_F(ProbeSimTest, RepliesFollowTheProtocolTables)
         {"#00k*", none},
     };
     for (const Case &c : cases) {
-        const std::string reply = line->Ask(c.frame);
+        const std::string reply = c.reply.empty() ? line->Ask(c.frame, 100) : line->Ask(c.frame);
         EXPECT_EQ(Printable(reply), Printable(c.reply)) << c.frame;
         if (!reply.empty() && reply[0] != 'p') {
             EXPECT_EQ(int(reply.size()), ReplySizeForLetter(reply[0])) << c.frame;
@@ -138,9 +138,9 @@ TEST_F(ProbeSimTest, ProbeDataBlockHoldsTheParametersAtTheirOffsets)
 
 TEST_F(ProbeSimTest, AnswersBroadcastAndItsStoredAddressOnly)
 {
-    EXPECT_EQ(line->Ask("#07?s*"), "");
+    EXPECT_TRUE(line->Unanswered("#07?s*"));
     // The address write needs its unlock frame right before it.
-    EXPECT_EQ(line->Ask("#00@I07*"), "");
+    EXPECT_TRUE(line->Unanswered("#00@I07*"));
     EXPECT_EQ(sim->BusAddress(), "00");
     EXPECT_EQ(line->Ask("#00@c*#00?v*#00@I07*").substr(0, 1), "v");
     EXPECT_EQ(sim->BusAddress(), "00");
@@ -149,17 +149,17 @@ TEST_F(ProbeSimTest, AnswersBroadcastAndItsStoredAddressOnly)
     EXPECT_EQ(sim->BusAddress(), "07");
     EXPECT_EQ(line->Ask("#07?s*"), "s123AB01234");
     EXPECT_EQ(line->Ask("#00?s*"), "s123AB01234");
-    EXPECT_EQ(line->Ask("#08?s*"), "");
+    EXPECT_TRUE(line->Unanswered("#08?s*"));
     EXPECT_EQ(line->Ask("#00@c*#00@I7x*"), "IERR");
     EXPECT_EQ(sim->BusAddress(), "07");
 }
 
 TEST_F(ProbeSimTest, SerialWriteNeedsItsUnlockFrame)
 {
-    EXPECT_EQ(line->Ask("#00@S987CD11234*"), "");
+    EXPECT_TRUE(line->Unanswered("#00@S987CD11234*"));
     EXPECT_EQ(line->Ask("#00?s*"), "s123AB01234");
-    EXPECT_EQ(line->Ask("#00@s*"), "");
-    EXPECT_EQ(line->Ask("#00@S987CD11234*"), "");
+    EXPECT_TRUE(line->Unanswered("#00@s*"));
+    EXPECT_TRUE(line->Unanswered("#00@S987CD11234*"));
     EXPECT_EQ(line->Ask("#00?s*"), "s987CD11234");
     EXPECT_EQ(sim->Config().identity.serial, "987CD11234");
 }
@@ -179,10 +179,10 @@ TEST_F(ProbeSimTest, FramesAreFoundInAnyByteStream)
 
 TEST_F(ProbeSimTest, SwitchOffSilencesUntilReset)
 {
-    EXPECT_EQ(line->Ask("#00!*"), "");
+    EXPECT_TRUE(line->Unanswered("#00!*"));
     EXPECT_TRUE(sim->SwitchedOff());
-    EXPECT_EQ(line->Ask("#00?v*"), "");
-    EXPECT_EQ(line->Ask("#00?T*"), "");
+    EXPECT_TRUE(line->Unanswered("#00?v*"));
+    EXPECT_TRUE(line->Unanswered("#00?T*"));
     sim->Reset();
     EXPECT_FALSE(sim->SwitchedOff());
     EXPECT_EQ(line->Ask("#00?v*").size(), 18u);
@@ -196,14 +196,14 @@ TEST_F(ProbeSimTest, EachFaultBreaksItsReply)
     } cases[] = {
         {SimFault::Silent,
          [](ProbeSimulator &, ProbeLine &l) {
-             EXPECT_EQ(l.Ask("#00?v*"), "");
-             EXPECT_EQ(l.Ask("#00?T*"), "");
+             EXPECT_TRUE(l.Unanswered("#00?v*"));
+             EXPECT_TRUE(l.Unanswered("#00?T*"));
          }},
         {SimFault::DropEveryNth,
          [](ProbeSimulator &, ProbeLine &l) {
              std::string answered;
              for (int i = 0; i < 6; ++i)
-                 answered += l.Ask("#00?T*").empty() ? '-' : 'T';
+                 answered += l.Ask("#00?T*", 300).empty() ? '-' : 'T';
              EXPECT_EQ(answered, "TT-TT-");
          }},
         {SimFault::WrongLetter,
@@ -248,7 +248,7 @@ TEST_F(ProbeSimTest, EachFaultBreaksItsReply)
          [](ProbeSimulator &s, ProbeLine &l) {
              EXPECT_EQ(l.Ask("#00@c*#00@I07*"), "IERR");
              EXPECT_EQ(s.BusAddress(), "00");
-             EXPECT_EQ(l.Ask("#07?s*"), "");
+             EXPECT_TRUE(l.Unanswered("#07?s*"));
          }},
         {SimFault::Garbage,
          [](ProbeSimulator &, ProbeLine &l) {
