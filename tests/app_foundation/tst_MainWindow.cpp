@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "MessageBoxAnswerer.h"
 #include "ParamRecord.h"
+#include "SimPort.h"
 #include "TempWorkDir.h"
 
 #include <QComboBox>
@@ -120,6 +121,9 @@ void TestMainWindow::cleanup()
 {
     delete window;
     window = nullptr;
+    // Each row starts like a fresh program: no main-window translator yet.
+    QCoreApplication::removeTranslator(&MainTranslator);
+    MainLanguage.clear();
     delete work;
     work = nullptr;
 }
@@ -373,6 +377,8 @@ void TestMainWindow::handOverChild()
         QSKIP("run by handOver in a child process");
     if (mode == "timer")
         commandLine = "COM=8 ";
+    // The main window opens COM8 at the hand-over: a virtual probe is there.
+    new SimPort(8);
     portNames = {"Virtual serial port (COM3) /dev/pts/90", "Virtual serial port (COM8) /dev/pts/91"};
 
     QElapsedTimer elapsed;

@@ -303,11 +303,14 @@ private slots:
                     else
                         Sim().SetFault(static_cast<SimFault>(fault), 2);
                 }
-                return framesAtFault > 0 && since.elapsed() > 1500;
+                return framesAtFault > 0 && since.elapsed() > 2500;
             },
             20000);
         QVERIFY(held);  // the loop went on and ended when asked
         QVERIFY(exits->codes.isEmpty());
+        if (qEnvironmentVariableIsSet("LIVE_DEBUG"))
+            for (auto &e : Sim().WireLog())
+                qDebug() << e.seconds << e.frame.c_str();
         if (fault >= 0)
             QVERIFY(Sim().WireLog().size() > framesAtFault + 3);
     }
