@@ -78,6 +78,8 @@ void MessageBoxAnswerer::Check()
         box.icon = mb->icon();
     }
     seen_.append(box);
+    if (onSeen_)
+        onSeen_(box);
 
     const bool queued = !queue_.isEmpty();
     AnswerWidget(widget, queued ? queue_.takeFirst() : Answer(), queued);

@@ -25,6 +25,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class MessageBoxAnswerer : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +53,9 @@ public:
     ~MessageBoxAnswerer() override;
 
     void Queue(const Answer &answer) { queue_.append(answer); }
+    // Called with each box as it is seen, before it is answered (for code
+    // that ends the process right after the box).
+    void SetOnSeen(std::function<void(const SeenBox &)> onSeen) { onSeen_ = std::move(onSeen); }
     QList<SeenBox> Seen() const { return seen_; }
     int Count() const { return static_cast<int>(seen_.size()); }
     // Processes events until `count` boxes have been seen or timeoutMs passed.
@@ -69,4 +74,5 @@ private:
     QList<Answer> queue_;
     QList<SeenBox> seen_;
     QPointer<QWidget> current_;
+    std::function<void(const SeenBox &)> onSeen_;
 };
