@@ -76,6 +76,7 @@ private slots:
     void init();
     void cleanup();
 
+    void embeddedTranslationsLoad();
     void language_data();
     void language();
     void commandLinePort_data();
@@ -142,6 +143,18 @@ void TestMainWindow::cleanup()
     window = nullptr;
     delete work;
     work = nullptr;
+}
+
+void TestMainWindow::embeddedTranslationsLoad()
+{
+    // The English file translates nothing, yet it must load: it is what
+    // makes English a language of the program.
+    for (const char *code : {"en", "de", "it"}) {
+        QTranslator t;
+        QVERIFY2(t.load(QString("WinKX38x_%1.qm").arg(code), ":lang/Lang"), code);
+        const QString exitText = t.translate("MainWindow", "Exit");
+        QCOMPARE(exitText, QString(code == QByteArray("en") ? "" : code == QByteArray("de") ? "Abbruch" : "Esci"));
+    }
 }
 
 void TestMainWindow::language_data()

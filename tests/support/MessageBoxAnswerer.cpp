@@ -132,6 +132,10 @@ void MessageBoxAnswerer::AnswerWidget(QWidget *widget, const Answer &answer, boo
         }
         return;
     }
+    // Any other modal window (a progress window, say) is one of the
+    // program's own: it is left alone unless an answer was queued for it.
+    if (!queued)
+        return;
     if (auto *dialog = qobject_cast<QDialog *>(widget)) {
         if (answer.kind == Answer::Reject)
             dialog->reject();

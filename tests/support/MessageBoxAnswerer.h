@@ -9,7 +9,9 @@
 //  - QFileDialog: selects the given file name and accepts (default:
 //    rejects);
 //  - QColorDialog: sets the given colour and accepts (default: rejects);
-//  - any other modal dialog: accepts or rejects as queued (default: rejects).
+//  - any other modal window: accepted, rejected or closed as queued; with
+//    nothing queued it is only recorded and left alone (it is one of the
+//    program's own windows, a progress window, say).
 //
 //   MessageBoxAnswerer answerer;
 //   answerer.Queue(MessageBoxAnswerer::Button(QMessageBox::No));
