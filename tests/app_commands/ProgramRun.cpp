@@ -6,6 +6,7 @@
 
 #include "GuiKX38x.h"
 #include "MainWindow.h"
+#include "MessageBoxAnswerer.h"
 #include "MeasurementFile.h"
 #include "ParamRecord.h"
 #include "ProbeLink.h"
@@ -40,6 +41,10 @@ ProgramRun::ProgramRun(const kx38x::ProbeSimConfig &config) : config_(config)
 ProgramRun::~ProgramRun()
 {
     GuiKX38x::SetProcessExitHook({});
+    // The program leaves its port to the end of the process; a test closes
+    // it, so that no lock file of the port outlives the test.
+    if (window_ && window_->port)
+        window_->port->close();
 }
 
 bool ProgramRun::Open()
@@ -57,7 +62,14 @@ bool ProgramRun::Open()
     QObject::connect(window_, &GuiKX38x::Signals_WriteParamBinFile, portWindow_, &MainWindow::Slot_WriteParamBinFile);
     QObject::connect(SettingsWindow, &Settings::Signals_WriteParamBinFile, portWindow_,
                      &MainWindow::Slot_WriteParamBinFile);
-    window_->FormLoad();
+    {
+        // A port that does not open shows its box here; answer it rather
+        // than wait for ever.
+        MessageBoxAnswerer answerer;
+        window_->FormLoad();
+        for (const MessageBoxAnswerer::SeenBox &box : answerer.Seen())
+            qWarning("box at start-up: %s", qPrintable(box.text));
+    }
     window_->show();
     return window_->port && window_->port->isOpen();
 }
