@@ -8,6 +8,7 @@ packages=(
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   fonts-liberation
   clang libclang-rt-dev
+  libgtest-dev
 )
 if [ "${KX38X_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$KX38X_EXTRA_PACKAGES"

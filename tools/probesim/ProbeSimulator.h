@@ -28,6 +28,7 @@ enum class SimFault {
     BadVersionLength,  // the version reply is one byte short
     AddressError,      // the address change is answered "ERR"
     Garbage,           // random bytes instead of replies
+    ZeroCorrection,    // the "k" reply carries 0.0 whatever was asked
 };
 
 struct ProbeIdentity {
@@ -115,8 +116,11 @@ private:
 };
 
 // Names for the command line and tests: "none", "silent", "drop", "wrong-letter",
-// "cut", "invalid-serial", "negative", "bad-version", "address-error", "garbage".
+// "cut", "invalid-serial", "negative", "bad-version", "address-error", "garbage",
+// "zero-correction".
 bool ParseSimFault(const std::string &name, SimFault *fault);
 const char *SimFaultName(SimFault fault);
+// Every fault, None first.
+std::vector<SimFault> AllSimFaults();
 
 }  // namespace kx38x

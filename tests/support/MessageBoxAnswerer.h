@@ -1,0 +1,72 @@
+// Test helper: answers the modal dialogs that the code under test opens.
+//
+// While it exists, a timer (every 20 ms) looks at
+// QApplication::activeModalWidget(). For each new modal widget it records
+// what it saw (class, title, text) and answers it with the next queued
+// answer, or with the default answer when the queue is empty:
+//  - QMessageBox: presses the button of the given standard button (default
+//    answer: the box's default button, else its first button);
+//  - QFileDialog: selects the given file name and accepts (default:
+//    rejects);
+//  - QColorDialog: sets the given colour and accepts (default: rejects);
+//  - any other modal dialog: accepts or rejects as queued (default: rejects).
+//
+//   MessageBoxAnswerer answerer;
+//   answerer.Queue(MessageBoxAnswerer::Button(QMessageBox::No));
+//   window.close();                          // shows "Sure to ...?"
+//   QCOMPARE(answerer.Seen().value(0).text, "Sure to switch WinKX380 OFF?");
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+class MessageBoxAnswerer : public QObject {
+    Q_OBJECT
+public:
+    struct Answer {
+        enum Kind { PressButton, FileName, Colour, Accept, Reject } kind = Reject;
+        QMessageBox::StandardButton button = QMessageBox::NoButton;
+        QString fileName;
+        QColor colour;
+    };
+    static Answer Button(QMessageBox::StandardButton button);
+    static Answer File(const QString &fileName);
+    static Answer PickColour(const QColor &colour);
+    static Answer AcceptIt();
+    static Answer RejectIt();
+
+    struct SeenBox {
+        QString className;
+        QString title;
+        QString text;  // message boxes: text(); other dialogs: empty
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    };
+
+    explicit MessageBoxAnswerer(QObject *parent = nullptr);
+    ~MessageBoxAnswerer() override;
+
+    void Queue(const Answer &answer) { queue_.append(answer); }
+    QList<SeenBox> Seen() const { return seen_; }
+    int Count() const { return static_cast<int>(seen_.size()); }
+    // Processes events until `count` boxes have been seen or timeoutMs passed.
+    bool WaitForCount(int count, int timeoutMs = 5000);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void Check();
+
+private:
+    void AnswerWidget(QWidget *widget, const Answer &answer, bool queued);
+
+    QTimer timer_;
+    QList<Answer> queue_;
+    QList<SeenBox> seen_;
+    QPointer<QWidget> current_;
+};
