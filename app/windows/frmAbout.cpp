@@ -66,36 +66,39 @@ bool FrmAboutEventFilter::eventFilter(QObject *obj, QEvent *event)
     return QObject::eventFilter(obj, event);
 }
 
+namespace {
+
+// A press on a link label opens it, whatever the button; a move over a label
+// or frame sets the window's cursor. Handled events are consumed.
+bool MouseToSlots(frmAbout *owner, QEvent *event, void (frmAbout::*press)(), void (frmAbout::*move)())
+{
+    if (press && event->type() == QEvent::MouseButtonPress) {
+        (owner->*press)();
+        return true;
+    }
+    if (event->type() == QEvent::MouseMove) {
+        (owner->*move)();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 LbInternetEventFilter::LbInternetEventFilter(frmAbout *owner, QObject *parent) : QObject(parent), owner(owner) {}
 
 bool LbInternetEventFilter::eventFilter(QObject *obj, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        owner->click_lbInternet();
-        return true;
-    case QEvent::MouseMove:
-        owner->MouseMove_lbInternet();
-        return true;
-    default:
-        return QObject::eventFilter(obj, event);
-    }
+    return MouseToSlots(owner, event, &frmAbout::click_lbInternet, &frmAbout::MouseMove_lbInternet)
+           || QObject::eventFilter(obj, event);
 }
 
 LbEmailEventFilter::LbEmailEventFilter(frmAbout *owner, QObject *parent) : QObject(parent), owner(owner) {}
 
 bool LbEmailEventFilter::eventFilter(QObject *obj, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        owner->click_lbEmail();
-        return true;
-    case QEvent::MouseMove:
-        owner->MouseMove_lbEmail();
-        return true;
-    default:
-        return QObject::eventFilter(obj, event);
-    }
+    return MouseToSlots(owner, event, &frmAbout::click_lbEmail, &frmAbout::MouseMove_lbEmail)
+           || QObject::eventFilter(obj, event);
 }
 
 MouseMoveFraInternetEventFilter::MouseMoveFraInternetEventFilter(frmAbout *owner, QObject *parent)
@@ -105,11 +108,7 @@ MouseMoveFraInternetEventFilter::MouseMoveFraInternetEventFilter(frmAbout *owner
 
 bool MouseMoveFraInternetEventFilter::eventFilter(QObject *obj, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove) {
-        owner->MouseMove_FraInternet();
-        return true;
-    }
-    return QObject::eventFilter(obj, event);
+    return MouseToSlots(owner, event, nullptr, &frmAbout::MouseMove_FraInternet) || QObject::eventFilter(obj, event);
 }
 
 MouseMoveFraEmailEventFilter::MouseMoveFraEmailEventFilter(frmAbout *owner, QObject *parent)
@@ -119,9 +118,5 @@ MouseMoveFraEmailEventFilter::MouseMoveFraEmailEventFilter(frmAbout *owner, QObj
 
 bool MouseMoveFraEmailEventFilter::eventFilter(QObject *obj, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove) {
-        owner->MouseMove_FraEmail();
-        return true;
-    }
-    return QObject::eventFilter(obj, event);
+    return MouseToSlots(owner, event, nullptr, &frmAbout::MouseMove_FraEmail) || QObject::eventFilter(obj, event);
 }
