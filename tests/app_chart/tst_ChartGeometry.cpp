@@ -1,0 +1,92 @@
+#include "ChartGeometry.h"
+
+#include <QTest>
+
+class TestChartGeometry : public QObject {
+    Q_OBJECT
+private slots:
+    void clipSegment_data();
+    void clipSegment();
+    void pauseText_data();
+    void pauseText();
+    void elapsedMs_data();
+    void elapsedMs();
+};
+
+// Band 0..100, segments from x 0 to 1000 ms.
+void TestChartGeometry::clipSegment_data()
+{
+    QTest::addColumn<float>("y0");
+    QTest::addColumn<float>("y1");
+    QTest::addColumn<float>("x0");   // expected
+    QTest::addColumn<float>("cy0");
+    QTest::addColumn<float>("x1");
+    QTest::addColumn<float>("cy1");
+    QTest::newRow("inside") << 20.f << 80.f << 0.f << 20.f << 1000.f << 80.f;
+    QTest::newRow("leaves at the top") << 50.f << 150.f << 0.f << 50.f << 500.f << 100.f;
+    QTest::newRow("comes back from above") << 150.f << 50.f << 500.f << 100.f << 1000.f << 50.f;
+    QTest::newRow("leaves at the bottom") << 50.f << -50.f << 0.f << 50.f << 500.f << 0.f;
+    QTest::newRow("comes back from below") << -100.f << 100.f << 500.f << 0.f << 1000.f << 100.f;
+    QTest::newRow("crosses the whole band") << 150.f << -50.f << 250.f << 100.f << 750.f << 0.f;
+    QTest::newRow("flat above") << 150.f << 150.f << 0.f << 100.f << 1000.f << 100.f;
+    // Both ends beyond one boundary: drawn along it, never moved outside.
+    QTest::newRow("both above, rising") << 1000.f << 1001.f << 0.f << 100.f << 1000.f << 100.f;
+    QTest::newRow("both below, falling") << -5.f << -50.f << 0.f << 0.f << 1000.f << 0.f;
+}
+
+void TestChartGeometry::clipSegment()
+{
+    QFETCH(float, y0);
+    QFETCH(float, y1);
+    float x0 = 0, x1 = 1000;
+    ChartGeometry::ClipSegment(x0, y0, x1, y1, 0, 100);
+    QTEST(x0, "x0");
+    QTEST(y0, "cy0");
+    QTEST(x1, "x1");
+    QTEST(y1, "cy1");
+}
+
+void TestChartGeometry::pauseText_data()
+{
+    QTest::addColumn<float>("start");
+    QTest::addColumn<float>("now");
+    QTest::addColumn<QDate>("startDate");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("expected");
+    const QDate day(2026, 12, 16);
+    QTest::newRow("12.34 s") << 100.f << 112.34f << day << day << "12.3''";
+    QTest::newRow("just under a minute") << 0.f << 59.9f << day << day << "59.9''";
+    QTest::newRow("60 s") << 1000.f << 1060.f << day << day << "1.0'";
+    QTest::newRow("90 s") << 3600.f << 3690.f << day << day << "1.5'";
+    QTest::newRow("across midnight") << 86370.f << 30.f << day << day.addDays(1) << "1.0'";
+    QTest::newRow("across midnight, seconds") << 86395.f << 5.f << day << day.addDays(1) << "10.0''";
+}
+
+void TestChartGeometry::pauseText()
+{
+    QFETCH(float, start);
+    QFETCH(float, now);
+    QFETCH(QDate, startDate);
+    QFETCH(QDate, today);
+    QTEST(ChartGeometry::PauseText(start, now, startDate, today), "expected");
+}
+
+void TestChartGeometry::elapsedMs_data()
+{
+    QTest::addColumn<QTime>("since");
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("same day") << QTime(10, 0, 0, 250) << QTime(10, 0, 1, 500) << 1250;
+    QTest::newRow("across midnight") << QTime(23, 59, 59, 800) << QTime(0, 0, 0, 300) << 500;
+    QTest::newRow("never taken") << QTime() << QTime(10, 0) << 0;
+}
+
+void TestChartGeometry::elapsedMs()
+{
+    QFETCH(QTime, since);
+    QFETCH(QTime, now);
+    QTEST(ChartGeometry::ElapsedMs(since, now), "expected");
+}
+
+QTEST_GUILESS_MAIN(TestChartGeometry)
+#include "tst_ChartGeometry.moc"
