@@ -8,10 +8,17 @@
 #include <QToolButton>
 #include <QtEndian>
 
+#include <QGraphicsScene>
+
 #include "CommonRoutines.h"
+#include "Measure.h"
 #include "ParamRecord.h"
+#include "ProbeState.h"
 #include "Settings.h"
 #include "TempWorkDir.h"
+#include "chart.h"
+
+extern chart *ChartWindow;
 
 namespace {
 
@@ -53,6 +60,13 @@ QByteArray ColourBytes(const QColor &c)
     for (int i = 0; i < 5; ++i)
         qToBigEndian(values[i], bytes.data() + 1 + 2 * i);
     return bytes;
+}
+
+QString LogFileName;
+
+QString NameOfLogFile(QWidget *)
+{
+    return LogFileName;
 }
 
 QByteArray FileColour(const QByteArray &file, int role)
@@ -97,6 +111,7 @@ private slots:
     void unsavedValuesPutBackOnClose();
     void defaultAndSaveButtons_data();
     void defaultAndSaveButtons();
+    void separatorReachesNextTextLine_data();
     void separatorReachesNextTextLine();
 };
 
@@ -232,17 +247,22 @@ void TestSettings::unsavedValuesPutBackOnClose()
 
     TempWorkDir work;
     const QColor before = ParamRecord.Colours[role];
+    chart log;
+    ChartWindow = &log;
     Harness h;
     PickerAnswers = {answer};
     h.Press(button);
     QCOMPARE(ParamRecord.Colours[role], answer.isValid() ? answer : before);
+    log.SetChartBackground();  // the log draws with what is being tried
     h.Child<QSpinBox>("sbTimeDiv")->setValue(9);
     h.Child<QComboBox>("cbxTextFileSep")->setCurrentIndex(2);
     QCOMPARE(ParamRecord.TimeDiv, 5);  // the controls count at the plot Save only
 
     h.window.close();
+    ChartWindow = nullptr;
     QVERIFY(!h.window.isVisible());
     QCOMPARE(ParamRecord.Colours[role], before);
+    QCOMPARE(ChartLog.MainScene->backgroundBrush().color(), ParamRecord.Colours[PlotBackground]);
     QCOMPARE(ParamRecord.TimeDiv, 5);
     QCOMPARE(ParamRecord.SeparatorIndex, 1);
     QCOMPARE(h.writes.count(), 0);
@@ -322,14 +342,58 @@ void TestSettings::defaultAndSaveButtons()
     QCOMPARE(stored.SeparatorIndex, separator);
 }
 
+void TestSettings::separatorReachesNextTextLine_data()
+{
+    // Separator choices, each followed by a save of the log's text file;
+    // "keep" leaves the window open, "close" closes it unsaved.
+    QTest::addColumn<QList<int>>("choices");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("separators");  // of each file's data line
+
+    QTest::newRow("semicolon, then comma")
+        << QList<int>{2, 1} << QStringList{"cmdSavePlot", "cmdSavePlot"} << QStringList{";", ","};
+    QTest::newRow("tab after comma")
+        << QList<int>{0} << QStringList{"cmdSavePlot"} << QStringList{"\t"};
+    QTest::newRow("chosen, not saved, window open")
+        << QList<int>{2} << QStringList{"keep"} << QStringList{","};
+    QTest::newRow("chosen, not saved, window closed")
+        << QList<int>{2} << QStringList{"close"} << QStringList{","};
+}
+
 void TestSettings::separatorReachesNextTextLine()
 {
+    QFETCH(QList<int>, choices);
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, separators);
+
     TempWorkDir work;
+    ProbeState.TotalOnly = true;
+    ProbeState.TotalLowLimit = 0.1f;
+    ProbeState.TotalStarLimit = 0.2f;
+    ProbeState.FullScale = ProbeState.OverrangeLimit = 1000.0f;
+    chart log;
+    ChartWindow = &log;
+    const float zero[4] = {0, 0, 0, 0}, values[4] = {-1, -1, -1, 1.5f};
+    ChartLog.MeasureList.append(new Measure(zero, "12:03:04.567", 0, zero, values, 1000, false));
+    chart::AskSaveFileName = NameOfLogFile;
+
     Harness h;
-    h.Child<QComboBox>("cbxTextFileSep")->setCurrentIndex(2);
-    h.Press("cmdSavePlot");
-    h.window.close();
-    QCOMPARE(CommonRoutines::SeparatorText(), QStringLiteral(";"));
+    for (int i = 0; i < choices.size(); ++i) {
+        h.Child<QComboBox>("cbxTextFileSep")->setCurrentIndex(choices[i]);
+        if (actions[i] == "close")
+            h.window.close();
+        else if (actions[i] != "keep")
+            h.Press(actions[i]);
+        LogFileName = QStringLiteral("log%1.txt").arg(i);
+        log.SaveMeasureFile();
+        QFile file(LogFileName);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QVERIFY(lines.size() >= 4);
+        const QString sep = separators[i];
+        QCOMPARE(QString::fromLatin1(lines[3]), QStringLiteral("12:03:04.567   ") + sep + "     1.500" + sep + " ");
+    }
+    ChartWindow = nullptr;
 }
 
 QTEST_MAIN(TestSettings)
