@@ -5,10 +5,9 @@
 #include <QEvent>
 #include <QPalette>
 
-#include "ui_Settings.h"
+#include "MainWindow.h"
 #include "chart.h"
-
-extern chart *ChartWindow;
+#include "ui_Settings.h"
 
 QColor WorkColours[EditedColourCount];
 QColor BackupColours[EditedColourCount];

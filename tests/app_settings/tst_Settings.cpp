@@ -11,14 +11,13 @@
 #include <QGraphicsScene>
 
 #include "CommonRoutines.h"
+#include "MainWindow.h"
 #include "Measure.h"
 #include "ParamRecord.h"
 #include "ProbeState.h"
 #include "Settings.h"
 #include "TempWorkDir.h"
 #include "chart.h"
-
-extern chart *ChartWindow;
 
 namespace {
 
