@@ -120,7 +120,10 @@ bool RestoreSettings()
 
 bool Settings::FormUnload()
 {
-    RestoreSettings();
+    // A window that was never opened has taken no backup to put back (the
+    // shut-down closes it all the same).
+    if (loaded)
+        RestoreSettings();
     if (ChartWindow)
         ChartWindow->SetChartBackground();
     loaded = false;

@@ -103,6 +103,7 @@ private slots:
     void initTestCase();
     void init();
     void openingShowsTheRecord();
+    void closingUnopenedWindowKeepsRecord();
     void savedColourReachesFile_data();
     void savedColourReachesFile();
     void fileHoldsOnlySavedColours();
@@ -149,6 +150,22 @@ void TestSettings::openingShowsTheRecord()
     h.Press("cmdTraceX");
     h.window.show();
     QCOMPARE(h.Swatch("lbTraceColorX"), QColor(1, 2, 3));
+}
+
+void TestSettings::closingUnopenedWindowKeepsRecord()
+{
+    TempWorkDir work;
+    {
+        Settings opened;  // leaves backups behind
+        opened.show();
+        opened.close();
+    }
+    ParamRecord.Colours[TotalTrace] = QColor(1, 1, 1);
+    ParamRecord.TimeDiv = 7;
+    Settings never;
+    never.close();  // as the shut-down closes every window
+    QCOMPARE(ParamRecord.Colours[TotalTrace], QColor(1, 1, 1));
+    QCOMPARE(ParamRecord.TimeDiv, 7);
 }
 
 void TestSettings::savedColourReachesFile_data()
