@@ -10,8 +10,6 @@
 #include "ParamRecord.h"
 #include "ui_frmFilter.h"
 
-extern bool FilterWindowOpen;
-
 const QString GridFilterPrefix = QStringLiteral("LbGridFilter_");
 const short GridRowCount = FilterCount + 1;
 const int GridColumnWidths[GridColumnCount] = {30, 60, 110, 150, 180, 120};

@@ -5,10 +5,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "GuiKX38x.h"
 #include "ParamRecord.h"
 #include "frmFilter.h"
-
-extern bool FilterWindowOpen;
 
 namespace {
 
