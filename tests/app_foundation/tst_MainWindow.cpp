@@ -4,6 +4,9 @@
 #include "MessageBoxAnswerer.h"
 #include "ParamRecord.h"
 #include "TempWorkDir.h"
+#ifdef KX38X_HAVE_SIMPORT
+#include "SimPort.h"
+#endif
 
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 #include <QtEndian>
@@ -68,9 +72,11 @@ template <class T> T *Child(QWidget *w, const char *name) { return w->findChild<
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
+    void embeddedTranslationsLoad();
     void language_data();
     void language();
     void commandLinePort_data();
@@ -82,6 +88,7 @@ private slots:
     void laterIndexChangeWritesFile();
     void noPortEndsProcess_data();
     void noPortEndsProcess();
+    void noPortEndsRealProcess();
     void exitButtonCloses();
     void handOver_data();
     void handOver();
@@ -89,16 +96,28 @@ private slots:
     // Runs in a child process started by handOver (the hand-over never
     // returns once the main window's poll loop runs).
     void handOverChild();
+    void noPortChild();
 
 private:
     TempWorkDir *work = nullptr;
     MainWindow *window = nullptr;
 };
 
+static QString (*realCommandLine)() = nullptr;
+static QStringList (*realPortNames)() = nullptr;
+static void (*realEndProcess)(int) = nullptr;
+
+void TestMainWindow::initTestCase()
+{
+    realCommandLine = MainWindow::CommandLineSource;
+    realPortNames = MainWindow::PortNameSource;
+    realEndProcess = MainWindow::EndProcess;
+}
+
 void TestMainWindow::init()
 {
     // The hand-over child works in the folder its parent gave it.
-    if (!qEnvironmentVariableIsSet("KX38X_HANDOVER")) {
+    if (!qEnvironmentVariableIsSet("KX38X_HANDOVER") && !qEnvironmentVariableIsSet("KX38X_NOPORT_CHILD")) {
         work = new TempWorkDir;
         QVERIFY(work->IsValid());
     }
@@ -112,8 +131,10 @@ void TestMainWindow::init()
     MainWindow::EndProcess = &FakeExit;
     ParamRecord = ParamRecordData();
     PortLanguage.clear();
+    // Each test starts without the translators an earlier one installed.
     if (PortTranslator)
         QCoreApplication::removeTranslator(PortTranslator);
+    QCoreApplication::removeTranslator(&MainTranslator);
 }
 
 void TestMainWindow::cleanup()
@@ -122,6 +143,18 @@ void TestMainWindow::cleanup()
     window = nullptr;
     delete work;
     work = nullptr;
+}
+
+void TestMainWindow::embeddedTranslationsLoad()
+{
+    // The English file translates nothing, yet it must load: it is what
+    // makes English a language of the program.
+    for (const char *code : {"en", "de", "it"}) {
+        QTranslator t;
+        QVERIFY2(t.load(QString("WinKX38x_%1.qm").arg(code), ":lang/Lang"), code);
+        const QString exitText = t.translate("MainWindow", "Exit");
+        QCOMPARE(exitText, QString(code == QByteArray("en") ? "" : code == QByteArray("de") ? "Abbruch" : "Esci"));
+    }
 }
 
 void TestMainWindow::language_data()
@@ -300,6 +333,49 @@ void TestMainWindow::noPortEndsProcess()
     QCOMPARE(ReadFile("Param.dat"), before);
 }
 
+void TestMainWindow::noPortEndsRealProcess()
+{
+    // The real enumeration over an empty port folder, the real exit.
+    QTemporaryDir ports;
+    QVERIFY(ports.isValid());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KX38X_NOPORT_CHILD", "1");
+    env.insert("KX38X_PORTS", ports.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(work->Path());
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"noPortChild"});
+    QVERIFY(child.waitForFinished(20000));
+    const QByteArray output = child.readAll();
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, output.constData());
+    QCOMPARE(ReadFile("box.txt"), QByteArray("No COMM PORTs Available"));
+    // The first start still left its settings behind.
+    QCOMPARE(QFileInfo("Param.dat").size(), qint64(186));
+    QVERIFY(!output.contains("after the box"));
+}
+
+void TestMainWindow::noPortChild()
+{
+    if (!qEnvironmentVariableIsSet("KX38X_NOPORT_CHILD"))
+        QSKIP("run by noPortEndsRealProcess in a child process");
+    MainWindow::CommandLineSource = realCommandLine;
+    MainWindow::PortNameSource = realPortNames;
+    MainWindow::EndProcess = realEndProcess;
+    MessageBoxAnswerer answerer;
+    answerer.SetOnSeen([](const MessageBoxAnswerer::SeenBox &box) {
+        QFile f("box.txt");
+        if (f.open(QIODevice::WriteOnly))
+            f.write(box.text.toLatin1());
+    });
+    auto *w = new MainWindow;
+    w->show();
+    qInfo("after the box");
+    QFAIL("the process goes on after the box");
+}
+
 void TestMainWindow::exitButtonCloses()
 {
     window = new MainWindow;
@@ -329,7 +405,13 @@ void TestMainWindow::handOver()
     QFETCH(QString, stored);
     QFETCH(bool, fileWritten);
     QFETCH(QString, portLanguage);
-    WriteStoredParams(3, stored);
+    WriteStoredParams(43, stored);
+#ifdef KX38X_HAVE_SIMPORT
+    // The chosen port is a virtual probe, so that a main window that really
+    // opens its port gets that far.
+    SimPort port(48);
+    QVERIFY2(port.Started(), qPrintable(port.Error()));
+#endif
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -356,12 +438,12 @@ void TestMainWindow::handOver()
     QCOMPARE(r["languageCode"], stored);
     const QByteArray file = ReadFile("Param.dat");
     if (fileWritten) {
-        // The chosen entry COM8, not the 99 the child left in memory.
-        QCOMPARE(FileComPort(file), 8);
+        // The chosen entry COM48, not the 99 the child left in memory.
+        QCOMPARE(FileComPort(file), 48);
         QCOMPARE(FileLanguage(file).left(2), stored.toLatin1());
     } else {
         QVERIFY(file.isEmpty());
-        QCOMPARE(r["comPort"], QString("8"));
+        QCOMPARE(r["comPort"], QString("48"));
         QVERIFY2(r["elapsedMs"].toInt() >= 1900, qPrintable(r["elapsedMs"]));
     }
 }
@@ -372,8 +454,8 @@ void TestMainWindow::handOverChild()
     if (mode.isEmpty())
         QSKIP("run by handOver in a child process");
     if (mode == "timer")
-        commandLine = "COM=8 ";
-    portNames = {"Virtual serial port (COM3) /dev/pts/90", "Virtual serial port (COM8) /dev/pts/91"};
+        commandLine = "COM=48 ";
+    portNames = {"Virtual serial port (COM43) /dev/pts/90", "Virtual serial port (COM48) /dev/pts/91"};
 
     QElapsedTimer elapsed;
     elapsed.start();
