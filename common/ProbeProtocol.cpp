@@ -135,6 +135,19 @@ double BatteryVolts(double count) { return count / 1024.0 * 1.6 * 3.0; }
 
 double TemperatureCelsius(double count) { return (count / 1024.0 * 1.6 - 0.986) * 1000.0 / 3.55; }
 
+float BatteryVoltsSingle(unsigned count)
+{
+    const float scaled = static_cast<float>(count / 1024.0);
+    const float reference = static_cast<float>(scaled * 1.6);
+    return static_cast<float>(reference * 3.0);
+}
+
+float TemperatureCelsiusSingle(int count)
+{
+    const float sensor = static_cast<float>(count / 1024.0 * 1.6 - 0.986);
+    return sensor * static_cast<float>(1000.0 / 3.55);
+}
+
 double TotalFromSquare(double square) { return std::sqrt(square); }
 
 bool SerialFormatOk(const std::string &serial)

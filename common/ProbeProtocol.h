@@ -112,6 +112,12 @@ double BatteryVolts(double count);        // count / 1024 * 1.6 * 3.0
 double TemperatureCelsius(double count);  // (count / 1024 * 1.6 - 0.986) * 1000 / 3.55
 double TotalFromSquare(double square);    // sqrt
 
+// The same conversions as the driver library computes them, in single
+// precision with each step rounded to float (the results may differ from
+// the double forms above in the last bit).
+float BatteryVoltsSingle(unsigned count);   // float(float(count / 1024) * 1.6) * 3.0
+float TemperatureCelsiusSingle(int count);  // float(count / 1024 * 1.6 - 0.986) * float(1000 / 3.55)
+
 // The serial-number pattern: 10 characters, upper-cased: 3 digits, a digit
 // or letter, a letter, a digit, '0' or '1', 3 digits.
 bool SerialFormatOk(const std::string &serial);

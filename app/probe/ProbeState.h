@@ -34,6 +34,9 @@ struct ProbeStateData {
 
     // The display shows the total only (always XyzMode negated).
     bool TotalOnly = true;
+
+    // Single-precision square root of 3 used by the limits; set at start-up.
+    float Sqrt3 = 1.7320508f;
 };
 
 extern ProbeStateData ProbeState;

@@ -1,6 +1,20 @@
+#include "MainWindow.h"
+
 #include <QApplication>
+#include <QSizePolicy>
+#include <QStyleFactory>
+
 int main(int argc, char *argv[])
 {
+    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    // Showing runs FormLoad, before the event loop starts.
+    MainWindow w;
+    w.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    w.show();
+
+    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    return app.exec();
 }

@@ -78,6 +78,8 @@ void MessageBoxAnswerer::Check()
         box.icon = mb->icon();
     }
     seen_.append(box);
+    if (onSeen_)
+        onSeen_(box);
 
     const bool queued = !queue_.isEmpty();
     AnswerWidget(widget, queued ? queue_.takeFirst() : Answer(), queued);
@@ -130,6 +132,10 @@ void MessageBoxAnswerer::AnswerWidget(QWidget *widget, const Answer &answer, boo
         }
         return;
     }
+    // Any other modal window (a progress window, say) is one of the
+    // program's own: it is left alone unless an answer was queued for it.
+    if (!queued)
+        return;
     if (auto *dialog = qobject_cast<QDialog *>(widget)) {
         if (answer.kind == Answer::Reject)
             dialog->reject();

@@ -9,7 +9,9 @@
 //  - QFileDialog: selects the given file name and accepts (default:
 //    rejects);
 //  - QColorDialog: sets the given colour and accepts (default: rejects);
-//  - any other modal dialog: accepts or rejects as queued (default: rejects).
+//  - any other modal window: accepted, rejected or closed as queued; with
+//    nothing queued it is only recorded and left alone (it is one of the
+//    program's own windows, a progress window, say).
 //
 //   MessageBoxAnswerer answerer;
 //   answerer.Queue(MessageBoxAnswerer::Button(QMessageBox::No));
@@ -24,6 +26,8 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+
+#include <functional>
 
 class MessageBoxAnswerer : public QObject {
     Q_OBJECT
@@ -51,6 +55,9 @@ public:
     ~MessageBoxAnswerer() override;
 
     void Queue(const Answer &answer) { queue_.append(answer); }
+    // Called with each box as it is seen, before it is answered (for code
+    // that ends the process right after the box).
+    void SetOnSeen(std::function<void(const SeenBox &)> onSeen) { onSeen_ = std::move(onSeen); }
     QList<SeenBox> Seen() const { return seen_; }
     int Count() const { return static_cast<int>(seen_.size()); }
     // Processes events until `count` boxes have been seen or timeoutMs passed.
@@ -69,4 +76,5 @@ private:
     QList<Answer> queue_;
     QList<SeenBox> seen_;
     QPointer<QWidget> current_;
+    std::function<void(const SeenBox &)> onSeen_;
 };

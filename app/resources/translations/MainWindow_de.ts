@@ -4,8 +4,24 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>MainWindow</source>
+        <translation>Hauptfenster</translation>
+    </message>
+    <message>
+        <source>Please select comm port</source>
+        <translation>Bitte COMM PORT auswählen</translation>
+    </message>
+    <message>
+        <source>RS232</source>
+        <translation>RS232</translation>
+    </message>
+    <message>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbruch</translation>
+    </message>
+    <message>
+        <source>No COMM PORTs Available</source>
+        <translation>keine COMM PORTS zur Verfügung</translation>
     </message>
 </context>
 </TS>

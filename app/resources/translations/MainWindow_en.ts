@@ -4,7 +4,23 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>MainWindow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select comm port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No COMM PORTs Available</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

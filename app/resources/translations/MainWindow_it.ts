@@ -4,8 +4,24 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <source>Exit</source>
+        <source>MainWindow</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select comm port</source>
+        <translation>Selezionare porta di comunicazione</translation>
+    </message>
+    <message>
+        <source>RS232</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
+        <source>No COMM PORTs Available</source>
+        <translation>Nessuna porta di comunicazione disponibile</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,52 @@
+// Shared set-up of the live-readings tests: a fresh program state, the main
+// window started on a virtual probe, a way to run the poll loop for a while,
+// and a faster clock.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GuiKX38x.h"
+#include "ProbeSimulator.h"
+
+// Settings defaults, empty probe link, averages and file state.
+void ResetProgramState();
+
+// Frames of the wire log, in order.
+std::vector<std::string> Frames(const kx38x::ProbeSimulator &sim);
+
+// Reply bytes: the letter and the payload.
+QByteArray FloatBytes(float value);
+QByteArray Count16(unsigned count);
+// A parameter block "d" + 382 bytes with the given values.
+QByteArray ParamBlock(float fullScale, float freqMax, float freqMin, float baseThreshold, const QByteArray &description);
+
+// Runs the main window's poll loop until `until` holds or timeoutMs of real
+// time passed; returns whether `until` held. The loop is ended through
+// ExitRequested.
+bool RunPollLoop(GuiKX38x &window, const std::function<bool()> &until, int timeoutMs);
+
+// Makes the program's clock run `factor` times faster while it exists.
+class FastClock {
+public:
+    explicit FastClock(int factor);
+    ~FastClock();
+
+private:
+    QTimer timer_;
+    qint64 added_ = 0;
+};
+
+// Records the process exits the window asks for instead of ending.
+struct ExitRecorder {
+    ExitRecorder();
+    ~ExitRecorder();
+    QList<int> codes;
+};

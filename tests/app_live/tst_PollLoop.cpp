@@ -1,0 +1,317 @@
+// The poll loop on a virtual probe over a real pty: the initialisation
+// order, readings at the reading rate, battery and temperature every 5 s,
+// lost and silent probes, bad replies and a line that goes away.
+#include <QLabel>
+#include <QProgressBar>
+#include <QtTest>
+
+#include <algorithm>
+#include <numeric>
+
+#include "CommonRoutines.h"
+#include "LiveFixture.h"
+#include "MessageBoxAnswerer.h"
+#include "ParamRecord.h"
+#include "ProbeLink.h"
+#include "ProbeState.h"
+#include "SimPort.h"
+#include "TempWorkDir.h"
+#include "frmPBar.h"
+
+using kx38x::SimFault;
+
+namespace {
+
+// Seconds between consecutive frames equal to `frame`.
+std::vector<double> Intervals(const kx38x::ProbeSimulator &sim, const std::string &frame)
+{
+    std::vector<double> times, gaps;
+    for (const kx38x::WireLogEntry &e : sim.WireLog())
+        if (e.frame == frame)
+            times.push_back(e.seconds);
+    for (size_t i = 1; i < times.size(); ++i)
+        gaps.push_back(times[i] - times[i - 1]);
+    return gaps;
+}
+
+double Mean(const std::vector<double> &v)
+{
+    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
+
+}  // namespace
+
+class TestPollLoop : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempWorkDir> work;
+    std::unique_ptr<SimPort> sim;
+    std::unique_ptr<GuiKX38x> window;
+    std::unique_ptr<ExitRecorder> exits;
+
+    void Start(kx38x::ProbeSimConfig config = kx38x::ProbeSimConfig())
+    {
+        config.pacing = false;
+        sim = std::make_unique<SimPort>(51, config);
+        QVERIFY2(sim->Started(), qPrintable(sim->Error()));
+        ParamRecord.ComPort = 51;
+        window = std::make_unique<GuiKX38x>();
+        window->FormLoad();
+        QVERIFY(exits->codes.isEmpty());
+    }
+
+    kx38x::ProbeSimulator &Sim() { return sim->Sim(); }
+
+private slots:
+    void init()
+    {
+        ResetProgramState();
+        work = std::make_unique<TempWorkDir>();
+        exits = std::make_unique<ExitRecorder>();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        sim.reset();
+        exits.reset();
+        work.reset();
+    }
+
+    void initialisation_data()
+    {
+        QTest::addColumn<bool>("correctionOff");
+        QTest::newRow("correction on") << false;
+        QTest::newRow("correction off") << true;
+    }
+
+    void initialisation()
+    {
+        QFETCH(bool, correctionOff);
+        ParamRecord.FreqCorrectionOff = correctionOff;
+        ParamRecord.CorrectionFreq = 50.0f;
+        ParamRecord.FilterNumber = 3;
+        ParamRecord.ReadingRate = 1.0f;
+        Start();
+        FastClock fast(5);
+        QVERIFY(RunPollLoop(*window, [&]() { return Sim().CountFrames("#00?t*") >= 4; }, 20000));
+
+        std::vector<std::string> expected = {"#00?v*", "#00?s*", "#00?p*", "#00?P*", "#00f2*"};
+        if (!correctionOff)
+            expected.push_back("#00k 5000*");
+        expected.push_back("#00?b*");
+        expected.push_back("#00?t*");
+        const std::vector<std::string> frames = Frames(Sim());
+        QVERIFY(frames.size() > expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            QCOMPARE(frames[i], expected[i]);
+        QVERIFY(std::none_of(frames.begin(), frames.end(),
+                             [](const std::string &f) { return f.rfind("#00k ", 0) == 0; }) == correctionOff);
+
+        // Then readings, with temperature and battery in turn every 5 s.
+        std::vector<std::string> periodic;
+        int readingsBetween = 0;
+        std::vector<int> runs;
+        for (size_t i = expected.size(); i < frames.size(); ++i) {
+            if (frames[i] == "#00?T*") {
+                ++readingsBetween;
+                continue;
+            }
+            periodic.push_back(frames[i]);
+            runs.push_back(readingsBetween);
+            readingsBetween = 0;
+        }
+        QVERIFY(periodic.size() >= 3);
+        for (size_t i = 0; i < periodic.size(); ++i)
+            QCOMPARE(periodic[i], std::string(i % 2 == 0 ? "#00?t*" : "#00?b*"));
+        for (size_t i = 1; i < runs.size(); ++i)
+            QVERIFY2(runs[i] >= 3 && runs[i] <= 6, qPrintable(QString::number(runs[i])));
+
+        QCOMPARE(window->findChild<QLabel *>("lbMisura")->text(), QStringLiteral("50.000"));
+        QCOMPARE(window->findChild<QLabel *>("lbFilter")->text(), QStringLiteral("Filter:   F3"));
+        QCOMPARE(window->findChild<QLabel *>("lbBat")->text(), QStringLiteral("Bat.:   100 %"));
+        QVERIFY(ProbeLink.InitDone);
+        QVERIFY(PBarWindow->isHidden());
+    }
+
+    void axisModeAtTheReadingRate()
+    {
+        ParamRecord.XyzMode = true;
+        ParamRecord.ReadingRate = 0.2f;
+        Start();
+        QVERIFY(RunPollLoop(*window, [&]() { return Sim().CountFrames("#00?A*") >= 12; }, 15000));
+        QCOMPARE(Sim().CountFrames("#00?T*"), 0);
+        QCOMPARE(window->findChild<QLabel *>("lbReadX")->text(), QStringLiteral("30.000"));
+        QCOMPARE(window->findChild<QLabel *>("lbReadZ")->text(), QStringLiteral("26.458"));
+        QCOMPARE(window->findChild<QLabel *>("lbReadTot")->text(), QStringLiteral("50.000"));
+        QVERIFY(!window->findChild<QLabel *>("lbReadX")->isHidden());
+        QVERIFY(window->findChild<QLabel *>("lbMisura")->isHidden());
+        std::vector<double> gaps = Intervals(Sim(), "#00?A*");
+        QVERIFY(gaps.size() >= 10);
+        const double mean = Mean(std::vector<double>(gaps.begin() + 1, gaps.end()));
+        QVERIFY2(std::abs(mean - 0.2) < 0.02, qPrintable(QString::number(mean)));
+    }
+
+    void silentProbe_data()
+    {
+        QTest::addColumn<bool>("tryAgain");
+        QTest::newRow("No ends the program") << false;
+        QTest::newRow("Yes starts a new series") << true;
+    }
+
+    void silentProbe()
+    {
+        QFETCH(bool, tryAgain);
+        kx38x::ProbeSimConfig config;
+        config.fault = SimFault::Silent;
+        Start(config);
+        MessageBoxAnswerer answerer;
+        answerer.Queue(MessageBoxAnswerer::Button(tryAgain ? QMessageBox::Yes : QMessageBox::No));
+        FastClock fast(4);
+        auto *bar = PBarWindow->findChild<QProgressBar *>("PBar");
+        int versionsAtQuestion = -1;
+        int valueAtQuestion = -1;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&]() {
+            if (versionsAtQuestion < 0 && QApplication::activeModalWidget()) {
+                versionsAtQuestion = Sim().CountFrames("#00?v*");
+                valueAtQuestion = bar->value();
+            }
+        });
+        watch.start(1);
+        const bool held = RunPollLoop(
+            *window,
+            [&]() {
+                if (!tryAgain)
+                    return !exits->codes.isEmpty();
+                return answerer.Count() == 1 && Sim().CountFrames("#00?v*") >= 12;
+            },
+            30000);
+        QVERIFY(held);
+        QCOMPARE(versionsAtQuestion, 10);
+        QCOMPARE(valueAtQuestion, 10);
+        QCOMPARE(bar->maximum(), 10);
+        QCOMPARE(answerer.Seen().at(0).text,
+                 QStringLiteral("KX380 not connected,do you want to try to connect to KX380 again?"));
+        QCOMPARE(answerer.Seen().at(0).title, QStringLiteral("Warning"));
+        QCOMPARE(Sim().CountFrames("#00?s*"), 0);
+        if (tryAgain) {
+            QVERIFY(ProbeLink.AskBeforeExit);
+            QCOMPARE(bar->value(), 2);
+            QVERIFY(!PBarWindow->isHidden());
+            QVERIFY(exits->codes.isEmpty());
+        } else {
+            QVERIFY(!ProbeLink.AskBeforeExit);
+            QCOMPARE(exits->codes, QList<int>{0});
+        }
+    }
+
+    void lostProbeIsReconnected()
+    {
+        ParamRecord.ReadingRate = 1.0f;
+        Start();
+        FastClock fast(5);
+        int readingsBeforeSilence = -1;
+        int readingsAtReconnect = -1;
+        bool resumed = false;
+        QVERIFY(RunPollLoop(
+            *window,
+            [&]() {
+                if (readingsBeforeSilence < 0 && Sim().ReadingsSent() >= 3) {
+                    Sim().SetFault(SimFault::Silent);
+                    readingsBeforeSilence = Sim().CountFrames("#00?T*");
+                }
+                if (readingsBeforeSilence >= 0 && readingsAtReconnect < 0 && Sim().CountFrames("#00?v*") >= 2) {
+                    readingsAtReconnect = Sim().CountFrames("#00?T*");
+                    Sim().SetFault(SimFault::None);
+                    Sim().ClearWireLog();
+                }
+                if (readingsAtReconnect >= 0 && Sim().CountFrames("#00?T*") >= 2)
+                    resumed = true;
+                return resumed;
+            },
+            30000));
+        QVERIFY(readingsAtReconnect - readingsBeforeSilence <= 10);
+        QVERIFY(readingsAtReconnect - readingsBeforeSilence >= 1);
+        // The parameter block is not asked for again after a reconnection.
+        QCOMPARE(Sim().CountFrames("#00?P*"), 0);
+        QCOMPARE(Sim().CountFrames("#00?s*"), 1);
+    }
+
+    void versionOfWrongLength()
+    {
+        kx38x::ProbeSimConfig config;
+        config.fault = SimFault::BadVersionLength;
+        Start(config);
+        FastClock fast(4);
+        QVERIFY(RunPollLoop(*window, [&]() { return Sim().CountFrames("#00?v*") >= 4; }, 20000));
+        QCOMPARE(Sim().CountFrames("#00?s*"), 0);
+        QCOMPARE(ProbeLink.LinkCountdown, short(0));
+        QVERIFY(!ProbeState.Connected);
+    }
+
+    void fourthInvalidSerialNumber()
+    {
+        kx38x::ProbeSimConfig config;
+        config.fault = SimFault::InvalidSerial;
+        Start(config);
+        MessageBoxAnswerer answerer;
+        FastClock fast(4);
+        int serialsAtBox = -1;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&]() {
+            if (serialsAtBox < 0 && QApplication::activeModalWidget())
+                serialsAtBox = Sim().CountFrames("#00?s*");
+        });
+        watch.start(1);
+        QVERIFY(RunPollLoop(
+            *window, [&]() { return answerer.Count() == 1 && Sim().CountFrames("#00!*") == 1; }, 20000));
+        QCOMPARE(serialsAtBox, 4);
+        QCOMPARE(answerer.Seen().at(0).text, QStringLiteral("Serial number not correct. Please restart your probe!"));
+        const std::vector<std::string> frames = Frames(Sim());
+        const auto off = std::find(frames.begin(), frames.end(), "#00!*");
+        QCOMPARE(std::count(frames.begin(), off, std::string("#00?s*")), 4);
+    }
+
+    void badLineKeepsPolling_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("garbage") << int(SimFault::Garbage);
+        QTest::newRow("cut replies") << int(SimFault::CutReply);
+        QTest::newRow("wrong letters") << int(SimFault::WrongLetter);
+        QTest::newRow("dropped replies") << int(SimFault::DropEveryNth);
+        QTest::newRow("line closes") << -1;
+    }
+
+    void badLineKeepsPolling()
+    {
+        QFETCH(int, fault);
+        ParamRecord.ReadingRate = 0.2f;
+        Start();
+        FastClock fast(4);
+        size_t framesAtFault = 0;
+        QElapsedTimer since;
+        const bool held = RunPollLoop(
+            *window,
+            [&]() {
+                if (framesAtFault == 0 && Sim().ReadingsSent() >= 2) {
+                    framesAtFault = Sim().WireLog().size();
+                    since.start();
+                    if (fault < 0)
+                        Sim().Stop();
+                    else
+                        Sim().SetFault(static_cast<SimFault>(fault), 2);
+                }
+                return framesAtFault > 0 && since.elapsed() > 1500;
+            },
+            20000);
+        QVERIFY(held);  // the loop went on and ended when asked
+        QVERIFY(exits->codes.isEmpty());
+        if (fault >= 0)
+            QVERIFY(Sim().WireLog().size() > framesAtFault + 3);
+    }
+};
+
+QTEST_MAIN(TestPollLoop)
+#include "tst_PollLoop.moc"
