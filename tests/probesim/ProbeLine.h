@@ -76,15 +76,15 @@ public:
         return ::write(fd_, bytes.data(), bytes.size()) == ssize_t(bytes.size());
     }
 
-    // Collects bytes until `silenceMs` pass without one (after the first
-    // byte, or from the start when none comes), at most `maxMs` in all.
-    // Arrival times of each chunk go to *times when given.
-    std::string Read(int silenceMs = 40, int maxMs = 2000, std::vector<double> *times = nullptr)
+    // Waits up to `firstByteMs` for a first byte, then collects bytes until
+    // `silenceMs` pass without one, at most `maxMs` in all. Arrival times of
+    // each chunk go to *times when given.
+    std::string Read(int silenceMs = 40, int maxMs = 3000, std::vector<double> *times = nullptr, int firstByteMs = 1000)
     {
         std::string data;
         const Clock::time_point start = Clock::now();
         Clock::time_point last = start;
-        while (MsSince(start) < maxMs && MsSince(last) < silenceMs) {
+        while (MsSince(start) < maxMs && MsSince(last) < (data.empty() ? firstByteMs : silenceMs)) {
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, 1) <= 0)
                 continue;
@@ -107,12 +107,16 @@ public:
     }
 
     // Sends a frame and returns what comes back.
-    std::string Ask(const std::string &frame, int silenceMs = 40)
+    std::string Ask(const std::string &frame, int firstByteMs = 1000)
     {
         if (!Send(frame))
             return "<write failed>";
-        return Read(silenceMs);
+        return Read(40, 3000, nullptr, firstByteMs);
     }
+
+    // Sends a frame that must stay unanswered. A reply later than the wait
+    // still shows: it lands in front of the next Ask's reply.
+    bool Unanswered(const std::string &frame) { return Ask(frame, 100).empty(); }
 
     bool HungUp() const { return hungUp_; }
 

@@ -220,4 +220,21 @@ TEST(ProbeSimCli, ServesTheProbeUntilTerminated)
     EXPECT_NE(text.str().find(" #00?A*\n"), std::string::npos) << text.str();
 }
 
+TEST(ProbeSimCli, FaultAndAddressOptionsAndInterrupt)
+{
+    TempDir dir;
+    Child child({"--folder", dir.Path(), "--com", "11", "--no-pacing", "--address", "07", "--fault", "wrong-letter"});
+    ASSERT_NE(child.ReadLine(5000).find("COM11 -> "), std::string::npos);
+    {
+        ProbeLine line(dir.Path() + "/COM11");
+        ASSERT_TRUE(line.Open());
+        EXPECT_EQ(line.Ask("#07?v*"), "ZKX380:1.05 03/18;");
+        EXPECT_TRUE(line.Unanswered("#08?v*"));
+    }
+    child.Signal(SIGINT);
+    EXPECT_EQ(child.Finish(5000).exitCode, 0);
+    struct stat st;
+    EXPECT_NE(::lstat((dir.Path() + "/COM11").c_str(), &st), 0);
+}
+
 }  // namespace

@@ -10,6 +10,8 @@
 #include <set>
 #include <thread>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 using namespace kx38x;
@@ -91,7 +93,7 @@ TEST_F(ProbeSimTest, RepliesFollowTheProtocolTables)
         {"#00k*", none},
     };
     for (const Case &c : cases) {
-        const std::string reply = line->Ask(c.frame);
+        const std::string reply = c.reply.empty() ? line->Ask(c.frame, 100) : line->Ask(c.frame);
         EXPECT_EQ(Printable(reply), Printable(c.reply)) << c.frame;
         if (!reply.empty() && reply[0] != 'p') {
             EXPECT_EQ(int(reply.size()), ReplySizeForLetter(reply[0])) << c.frame;
@@ -136,9 +138,9 @@ TEST_F(ProbeSimTest, ProbeDataBlockHoldsTheParametersAtTheirOffsets)
 
 TEST_F(ProbeSimTest, AnswersBroadcastAndItsStoredAddressOnly)
 {
-    EXPECT_EQ(line->Ask("#07?s*"), "");
+    EXPECT_TRUE(line->Unanswered("#07?s*"));
     // The address write needs its unlock frame right before it.
-    EXPECT_EQ(line->Ask("#00@I07*"), "");
+    EXPECT_TRUE(line->Unanswered("#00@I07*"));
     EXPECT_EQ(sim->BusAddress(), "00");
     EXPECT_EQ(line->Ask("#00@c*#00?v*#00@I07*").substr(0, 1), "v");
     EXPECT_EQ(sim->BusAddress(), "00");
@@ -147,9 +149,19 @@ TEST_F(ProbeSimTest, AnswersBroadcastAndItsStoredAddressOnly)
     EXPECT_EQ(sim->BusAddress(), "07");
     EXPECT_EQ(line->Ask("#07?s*"), "s123AB01234");
     EXPECT_EQ(line->Ask("#00?s*"), "s123AB01234");
-    EXPECT_EQ(line->Ask("#08?s*"), "");
+    EXPECT_TRUE(line->Unanswered("#08?s*"));
     EXPECT_EQ(line->Ask("#00@c*#00@I7x*"), "IERR");
     EXPECT_EQ(sim->BusAddress(), "07");
+}
+
+TEST_F(ProbeSimTest, SerialWriteNeedsItsUnlockFrame)
+{
+    EXPECT_TRUE(line->Unanswered("#00@S987CD11234*"));
+    EXPECT_EQ(line->Ask("#00?s*"), "s123AB01234");
+    EXPECT_TRUE(line->Unanswered("#00@s*"));
+    EXPECT_TRUE(line->Unanswered("#00@S987CD11234*"));
+    EXPECT_EQ(line->Ask("#00?s*"), "s987CD11234");
+    EXPECT_EQ(sim->Config().identity.serial, "987CD11234");
 }
 
 TEST_F(ProbeSimTest, FramesAreFoundInAnyByteStream)
@@ -167,10 +179,10 @@ TEST_F(ProbeSimTest, FramesAreFoundInAnyByteStream)
 
 TEST_F(ProbeSimTest, SwitchOffSilencesUntilReset)
 {
-    EXPECT_EQ(line->Ask("#00!*"), "");
+    EXPECT_TRUE(line->Unanswered("#00!*"));
     EXPECT_TRUE(sim->SwitchedOff());
-    EXPECT_EQ(line->Ask("#00?v*"), "");
-    EXPECT_EQ(line->Ask("#00?T*"), "");
+    EXPECT_TRUE(line->Unanswered("#00?v*"));
+    EXPECT_TRUE(line->Unanswered("#00?T*"));
     sim->Reset();
     EXPECT_FALSE(sim->SwitchedOff());
     EXPECT_EQ(line->Ask("#00?v*").size(), 18u);
@@ -184,14 +196,14 @@ TEST_F(ProbeSimTest, EachFaultBreaksItsReply)
     } cases[] = {
         {SimFault::Silent,
          [](ProbeSimulator &, ProbeLine &l) {
-             EXPECT_EQ(l.Ask("#00?v*"), "");
-             EXPECT_EQ(l.Ask("#00?T*"), "");
+             EXPECT_TRUE(l.Unanswered("#00?v*"));
+             EXPECT_TRUE(l.Unanswered("#00?T*"));
          }},
         {SimFault::DropEveryNth,
          [](ProbeSimulator &, ProbeLine &l) {
              std::string answered;
              for (int i = 0; i < 6; ++i)
-                 answered += l.Ask("#00?T*").empty() ? '-' : 'T';
+                 answered += l.Ask("#00?T*", 300).empty() ? '-' : 'T';
              EXPECT_EQ(answered, "TT-TT-");
          }},
         {SimFault::WrongLetter,
@@ -236,7 +248,7 @@ TEST_F(ProbeSimTest, EachFaultBreaksItsReply)
          [](ProbeSimulator &s, ProbeLine &l) {
              EXPECT_EQ(l.Ask("#00@c*#00@I07*"), "IERR");
              EXPECT_EQ(s.BusAddress(), "00");
-             EXPECT_EQ(l.Ask("#07?s*"), "");
+             EXPECT_TRUE(l.Unanswered("#07?s*"));
          }},
         {SimFault::Garbage,
          [](ProbeSimulator &, ProbeLine &l) {
@@ -330,11 +342,15 @@ TEST_F(ProbeSimTest, FieldsFollowSetFieldsAndVaryConsistently)
 TEST_F(ProbeSimTest, PacedRepliesLeaveAtLineSpeedWithoutPauses)
 {
     StartProbe(ProbeSimConfig(), 6);
-    // The test's own reads may be delayed on a loaded machine; a real pause
-    // in the probe shows in every attempt.
+    // The test's own reads may be delayed on a loaded machine: read at
+    // real-time priority where allowed, and retry; a real pause in the
+    // probe shows in every attempt.
+    sched_param priority{};
+    priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    const bool realTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority) == 0;
     bool ok = false;
     std::string report;
-    for (int attempt = 0; attempt < 3 && !ok; ++attempt) {
+    for (int attempt = 0; attempt < 5 && !ok; ++attempt) {
         std::vector<double> times;
         const Clock::time_point sent = Clock::now();
         ASSERT_TRUE(line->Send("#00?P*"));
@@ -347,19 +363,45 @@ TEST_F(ProbeSimTest, PacedRepliesLeaveAtLineSpeedWithoutPauses)
         report += "size " + std::to_string(block.size()) + " took " + std::to_string(total) + " ms, longest gap " +
                   std::to_string(maxGap) + " ms; ";
     }
+    if (realTime) {
+        priority.sched_priority = 0;
+        pthread_setschedparam(pthread_self(), SCHED_OTHER, &priority);
+    }
     EXPECT_TRUE(ok) << report;
 
     // A short reply starts promptly and is not stretched either.
     const Clock::time_point sent = Clock::now();
     ASSERT_TRUE(line->Send("#00?v*"));
     EXPECT_EQ(line->Read(30).size(), 18u);
-    EXPECT_GT(MsSince(sent) - 30.0, 17.0);
+    EXPECT_GT(MsSince(sent) - 30.0, 13.0);  // 18 bytes at 1.04 ms
 
     sim->SetPacing(false);
     const Clock::time_point fast = Clock::now();
     ASSERT_TRUE(line->Send("#00?P*"));
     EXPECT_EQ(line->Read(30).size(), 383u);
     EXPECT_LT(MsSince(fast) - 30.0, 150.0);
+}
+
+double ProcessCpuMs()
+{
+    timespec t;
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Idle, and while a paced reply trickles out, the probe's thread sleeps.
+TEST_F(ProbeSimTest, WaitsWithoutSpinning)
+{
+    StartProbe(ProbeSimConfig(), 7);
+    const double idleStart = ProcessCpuMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(ProcessCpuMs() - idleStart, 30.0);
+
+    const double busyStart = ProcessCpuMs();
+    ASSERT_TRUE(line->Send("#00?P*"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(line->Read(30).size(), 383u);
+    EXPECT_LT(ProcessCpuMs() - busyStart, 100.0);
 }
 
 TEST_F(ProbeSimTest, WireLogRecordsEveryFrameWithItsTime)
@@ -406,9 +448,23 @@ TEST_F(ProbeSimTest, WireLogRecordsEveryFrameWithItsTime)
     EXPECT_EQ(sim->CountFrames("#00?T*"), 0);
 }
 
-TEST_F(ProbeSimTest, ReopenedPortIsStillAnswered)
+TEST_F(ProbeSimTest, ReopenedPortIsStillAnsweredOnARawLine)
 {
     line->Close();
+    // A program that takes the line as it finds it gets raw 9600 8N1, also
+    // after an earlier program has closed it.
+    for (int open = 0; open < 2; ++open) {
+        const int fd = ::open(sim->LinkPath().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(fd, 0);
+        termios tio;
+        ASSERT_EQ(::tcgetattr(fd, &tio), 0);
+        ::close(fd);
+        EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+        EXPECT_EQ(tio.c_oflag & OPOST, 0u);
+        EXPECT_EQ(tio.c_iflag & (ICRNL | IXON | ISTRIP), 0u);
+        EXPECT_EQ(tio.c_cflag & (CSIZE | PARENB | CSTOPB), unsigned(CS8));
+        EXPECT_EQ(::cfgetispeed(&tio), speed_t(B9600));
+    }
     line.reset(new ProbeLine(sim->LinkPath()));
     ASSERT_TRUE(line->Open());
     EXPECT_EQ(line->Ask("#00?s*"), "s123AB01234");

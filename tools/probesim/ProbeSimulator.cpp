@@ -14,6 +14,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
@@ -28,6 +30,15 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kByteTime = std::chrono::microseconds(kByteTimeUs);
 // The probe starts its reply this long after the '*' of the command.
 constexpr auto kTurnaround = std::chrono::microseconds(1500);
+// Bytes go to the pty up to this much before their wire time, like a small
+// transmit FIFO, so that a late wake-up does not open a gap in a reply.
+constexpr auto kLead = std::chrono::microseconds(2500);
+
+// Wire time of this many bytes.
+Clock::duration WireTime(size_t bytes)
+{
+    return std::chrono::duration_cast<Clock::duration>(kByteTime * static_cast<long long>(bytes));
+}
 
 struct Outgoing {
     std::string bytes;
@@ -135,7 +146,7 @@ void ProbeSimulator::Impl::OnFrame(const std::string &frame, Clock::time_point a
     out.bytes = std::move(answer.bytes);
     out.reading = answer.reading;
     out.start = std::max(at + kTurnaround, lineFreeAt);
-    lineFreeAt = out.start + kByteTime * static_cast<long long>(out.bytes.size());
+    lineFreeAt = out.start + WireTime(out.bytes.size());
     queue.push_back(std::move(out));
 }
 
@@ -146,7 +157,7 @@ void ProbeSimulator::Impl::WriteDue(Clock::time_point now, bool pacing)
         Outgoing &out = queue.front();
         size_t due = out.bytes.size();
         if (pacing)
-            due = now < out.start ? 0 : std::min(due, size_t((now - out.start) / kByteTime) + 1);
+            due = now < out.start ? 0 : std::min(due, size_t((now + kLead - out.start) / kByteTime) + 1);
         if (due > out.written) {
             const ssize_t n = ::write(master, out.bytes.data() + out.written, due - out.written);
             if (n < 0 && errno == EINTR)
@@ -169,6 +180,12 @@ void ProbeSimulator::Impl::WriteDue(Clock::time_point now, bool pacing)
 
 void ProbeSimulator::Impl::Run()
 {
+    // Replies must not pause for 10 ms on a busy machine: take the lowest
+    // real-time priority where the system allows it (the thread only ever
+    // blocks or writes a few bytes), else stay as we are.
+    sched_param priority{};
+    priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
     char buffer[512];
     while (!stopRequested) {
         bool pacing;
@@ -183,7 +200,8 @@ void ProbeSimulator::Impl::Run()
         timespec *timeoutPtr = nullptr;  // nothing to send: wait for input only
         if (!queue.empty()) {
             const Outgoing &out = queue.front();
-            const Clock::time_point next = out.start + kByteTime * static_cast<long long>(out.written);
+            const Clock::time_point next =
+                std::max(out.start, out.start + WireTime(out.written) - Clock::duration(kLead));
             const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(next - now, Clock::duration::zero()));
             timeout.tv_sec = time_t(wait.count() / 1000000000);
             timeout.tv_nsec = long(wait.count() % 1000000000);

@@ -19,7 +19,7 @@ namespace kx38x {
 
 enum class SimFault {
     None,
-    Silent,            // answers nothing
+    Silent,            // answers nothing and takes no command (a dead probe)
     DropEveryNth,      // drops every faultEvery-th reply
     WrongLetter,       // replies start with a wrong type letter
     CutReply,          // replies lose their second half
@@ -83,22 +83,28 @@ public:
     std::string LinkPath() const;
     std::string ErrorText() const;
 
-    // Thread-safe changes while running.
+    // Thread-safe changes while running. SetFault restarts the count of
+    // DropEveryNth.
     void SetFault(SimFault fault, int every = 3);
     void SetFields(float total, float x, float y, float z);
     void SetPacing(bool on);
     void SetIdentity(const ProbeIdentity &identity);
     ProbeSimConfig Config() const;
 
-    // The stored bus address (changed by the address-change frames).
+    // The stored bus address (changed by the address-change frames, which
+    // take effect only when "@I<aa>" comes right after "@c"; likewise the
+    // serial write "@S<serial>" right after "@s"). Kept across Stop/Start,
+    // like the probe's own memory; SetIdentity sets it.
     std::string BusAddress() const;
     // "#00!*" received: silent until Start() again or Reset().
     bool SwitchedOff() const;
     void Reset();  // back on after a switch-off
 
-    // Number of replies sent (readings and others) since Start().
+    // Number of replies sent (readings and others, faulty ones included,
+    // dropped ones not) since Start(); a reply counts once its last byte left.
     int RepliesSent() const;
-    // Number of reading replies ("T" and "A") sent since Start().
+    // Number of complete, well-formed reading replies ("T" and "A") sent
+    // since Start().
     int ReadingsSent() const;
 
     std::vector<WireLogEntry> WireLog() const;

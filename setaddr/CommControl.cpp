@@ -1,0 +1,146 @@
+#include "CommControl.h"
+
+#include "PortNames.h"
+
+#include <QStringList>
+
+CommControl::CommControl() = default;
+
+CommControl::~CommControl()
+{
+    if (port.isOpen())
+        port.close();
+}
+
+CommControl::Error CommControl::SetCommPort(int number)
+{
+    if (port.isOpen())
+        return PortAlreadyOpen;
+    if (number < kLowestPort || number > kHighestPort)
+        return InvalidPropertyValue;
+    commPort = number;
+    return NoError;
+}
+
+CommControl::Error CommControl::SetSettings(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return InvalidPropertyValue;
+    bool ok = false;
+    const int newBaud = parts[0].trimmed().toInt(&ok);
+    if (!ok || newBaud <= 0)
+        return InvalidPropertyValue;
+
+    QSerialPort::Parity newParity;
+    const QString p = parts[1].trimmed().toLower();
+    if (p == QLatin1String("n"))
+        newParity = QSerialPort::NoParity;
+    else if (p == QLatin1String("e"))
+        newParity = QSerialPort::EvenParity;
+    else if (p == QLatin1String("o"))
+        newParity = QSerialPort::OddParity;
+    else if (p == QLatin1String("m"))
+        newParity = QSerialPort::MarkParity;
+    else if (p == QLatin1String("s"))
+        newParity = QSerialPort::SpaceParity;
+    else
+        return InvalidPropertyValue;
+
+    const int bits = parts[2].trimmed().toInt(&ok);
+    if (!ok || bits < 5 || bits > 8)
+        return InvalidPropertyValue;
+
+    QSerialPort::StopBits newStop;
+    const QString s = parts[3].trimmed();
+    if (s == QLatin1String("1"))
+        newStop = QSerialPort::OneStop;
+    else if (s == QLatin1String("1.5"))
+        newStop = QSerialPort::OneAndHalfStop;
+    else if (s == QLatin1String("2"))
+        newStop = QSerialPort::TwoStop;
+    else
+        return InvalidPropertyValue;
+
+    baud = newBaud;
+    parity = newParity;
+    dataBits = static_cast<QSerialPort::DataBits>(bits);
+    stopBits = newStop;
+    settings = text;
+    if (port.isOpen()) {
+        const bool set = port.setBaudRate(baud) && port.setParity(parity) && port.setDataBits(dataBits) &&
+                         port.setStopBits(stopBits);
+        if (!set)
+            return DeviceUnavailable;
+    }
+    return NoError;
+}
+
+bool CommControl::PortOpen() const { return port.isOpen(); }
+
+CommControl::Error CommControl::SetPortOpen(bool open)
+{
+    if (!open) {
+        if (port.isOpen())
+            port.close();
+        return NoError;
+    }
+    if (port.isOpen())
+        return PortAlreadyOpen;
+    // Open the device itself, not a link to it, so that every program
+    // takes the same lock for the same line.
+    const std::string device = kx38x::ResolvePort(commPort);
+    if (device.empty())
+        return InvalidPortNumber;
+    devicePath = QString::fromStdString(device);
+    port.setPortName(devicePath);
+    if (!port.open(QIODevice::ReadWrite))
+        return DeviceUnavailable;
+    // Modem-control lines are left alone: a pseudo-terminal refuses them
+    // and the probe does not use them.
+    const bool set = port.setBaudRate(baud) && port.setParity(parity) && port.setDataBits(dataBits) &&
+                     port.setStopBits(stopBits) && port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!set) {
+        port.close();
+        return DeviceUnavailable;
+    }
+    port.clear(QSerialPort::AllDirections);
+    return NoError;
+}
+
+// Moves what the system holds for the line into the port's buffer without
+// waiting and without the event loop.
+void CommControl::Pump()
+{
+    if (!port.isOpen())
+        return;
+    while (port.waitForReadyRead(0)) {
+    }
+}
+
+int CommControl::InBufferCount()
+{
+    Pump();
+    return port.isOpen() ? static_cast<int>(port.bytesAvailable()) : 0;
+}
+
+QByteArray CommControl::Input()
+{
+    Pump();
+    return port.isOpen() ? port.readAll() : QByteArray();
+}
+
+void CommControl::Output(const QByteArray &bytes)
+{
+    if (!port.isOpen() || bytes.isEmpty())
+        return;
+    port.write(bytes);
+    // Hand everything to the system now; the probe sees the frame without
+    // waiting for the event loop.
+    while (port.bytesToWrite() > 0) {
+        if (!port.waitForBytesWritten(50))
+            break;
+    }
+}
+
+QString CommControl::DevicePath() const { return port.isOpen() ? devicePath : QString(); }

@@ -1,0 +1,28 @@
+#include "frmPBar.h"
+
+#include "PBarControl.h"
+#include "FormGeometry.h"
+
+
+frmPBar::frmPBar(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmPBar"));
+    setWindowTitle(QStringLiteral("SetAddKX380 - Connection  incoming..."));
+    setFixedSize(Twips(3135), Twips(495));
+
+    PBar = new PBarControl(this);
+    PBar->setObjectName(QStringLiteral("PBar"));
+    PBar->setGeometry(TwipsRect(150, 120, 2850, 285));
+    PBar->SetMax(10);
+    PBar->SetValue(10);
+}
+
+void frmPBar::showEvent(QShowEvent *event)
+{
+    if (!placed) {
+        placed = true;
+        CentreOnScreen(this);
+    }
+    QWidget::showEvent(event);
+}
