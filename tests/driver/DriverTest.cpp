@@ -533,3 +533,21 @@ TEST(DriverTiming, ReadsReturnAsSoonAsTheReplyIsIn)
     EXPECT_LT(seconds, 2.0);
     EXPECT_EQ(TVX_RemoveProbe(handle), AllOk);
 }
+
+TEST(DriverTiming, QueryRightAfterOpenAtWireSpeed)
+{
+    // At 9600 baud the block's last byte is still on the wire when
+    // TVX_CreateProbe has its 382 bytes; it must not slip into the next reply.
+    ProbeSimConfig config;
+    config.pacing = true;
+    SimProbe probe(config);
+    ASSERT_TRUE(probe.Ok());
+    for (int i = 0; i < 3; ++i) {
+        const int handle = Connect(probe);
+        char text[11];
+        int length = 0;
+        EXPECT_EQ(TVX_Firmware(handle, text, &length), AllOk) << i;
+        EXPECT_EQ(probe.Sim().CountFrames("#00?v*"), 2 * (i + 1)) << i << ": no retry";
+        EXPECT_EQ(TVX_RemoveProbe(handle), AllOk);
+    }
+}
