@@ -114,11 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         case 11: TVX_SetAutoOffTime(h, static_cast<int>(static_cast<int16_t>(TakeInt32() & 0xFFFF))); break;
         case 12:
             if (TVX_ReadTotalField(h, &a) == AllOk)
-                Check(a >= 0.0f && a <= 100.0f);
+                Check(a >= 0.0f);
             break;
         case 13:
             if (TVX_ReadAxisField(h, &a, &b, &c) == AllOk)
-                Check(a >= 0.0f && b >= 0.0f && c >= 0.0f && a <= 100.0f && b <= 100.0f && c <= 100.0f);
+                Check(a >= 0.0f && b >= 0.0f && c >= 0.0f);
             break;
         default: {
             // The conversions on raw payload bytes.

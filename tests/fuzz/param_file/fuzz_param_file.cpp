@@ -37,7 +37,11 @@ void CheckValid(const ParamRecordData &r)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir dir;
+    // On tmpfs where there is one: rewriting a file on a disk can wait for
+    // the disk, which would make every input slow.
+    static QTemporaryDir dir(
+        (QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath()) +
+        QStringLiteral("/kx38x-fuzz-XXXXXX"));
     static const QString fileName = QDir(dir.path()).filePath(QStringLiteral("Param.dat"));
     static const bool tables = (SetParamDefaultTables(), true);
     (void)tables;
@@ -55,8 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ParamRecord = ParamRecordFromBytes(ParamRecordBytes(validated));
     Check(ParamRecordBytes(ParamRecord) == ParamRecordBytes(validated));
 
+    QFile::remove(fileName);  // a new file, not a truncated one
     QFile file(fileName);
-    Check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    Check(file.open(QIODevice::WriteOnly));
     Check(file.write(bytes) == bytes.size());
     file.close();
     ParamRecord = ParamRecordData();
