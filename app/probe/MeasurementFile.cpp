@@ -1,18 +1,83 @@
 // The measurement file and the battery-temperature log of the main window.
 #include "MeasurementFile.h"
 
+#include <QDateTime>
+
+#include "BatTempLog.h"
+#include "CommonRoutines.h"
 #include "GuiKX38x.h"
+#include "MeasurementLines.h"
+#include "ProbeState.h"
+#include "ui_GuiKX38x.h"
 
 MeasurementFileData MeasFile;
 
-void GuiKX38x::on_cmdSave_pressed() {}
-
-short GuiKX38x::ContBatOption(const QString &)
+void GuiKX38x::on_cmdSave_pressed()
 {
-    return -1;
+    const QString sep = CommonRoutines::SeparatorText();
+    const QDateTime now = QDateTime::currentDateTime();
+    if (MeasFile.MeasLogHeaderPending) {
+        CommonRoutines::AppendMeasurementLine(MeasurementLines::TitleLine(now, ProbeState.ProbeDescription));
+        CommonRoutines::AppendMeasurementLine(MeasurementLines::HeaderLine(tr("Time"), sep));
+        MeasFile.MeasLogHeaderPending = false;
+    }
+    MeasurementLines::Reading reading;
+    reading.totalOnly = ProbeState.TotalOnly;
+    reading.x = ProbeState.LastX;
+    reading.y = ProbeState.LastY;
+    reading.z = ProbeState.LastZ;
+    reading.total = ProbeState.LastTotal;
+    reading.totalShown = ui->lbMisura->text();
+    CommonRoutines::AppendMeasurementLine(MeasurementLines::DataLine(now.time(), sep, reading));
 }
 
-void GuiKX38x::BatTempOptions() {}
-void GuiKX38x::BatteryStored() {}
-void GuiKX38x::TemperatureCounted() {}
-void GuiKX38x::AppendClosingLines() {}
+short GuiKX38x::ContBatOption(const QString &commandLine)
+{
+    return BatTempLog::ContBatOption(commandLine);
+}
+
+void GuiKX38x::BatTempOptions()
+{
+    const QString commandLine = CommonRoutines::JoinedCommandLine();
+    const QDateTime now = QDateTime::currentDateTime();
+    MeasFile.ContBat = ContBatOption(commandLine);
+    MeasFile.BatTempLineState = 0;
+    MeasFile.LogBatFlag = commandLine.contains(QStringLiteral("/logbat"));
+    if (MeasFile.LogBatFlag) {
+        CommonRoutines::AppendBatTempLine(BatTempLog::TitleLine(now, false), true);
+        CommonRoutines::AppendBatTempLine(BatTempLog::HeaderLine(false), true);
+        MeasFile.BatTempLineState = 1;
+    }
+    MeasFile.LogBxyzFlag = commandLine.contains(QStringLiteral("/logbxyz"));
+    if (MeasFile.LogBxyzFlag) {
+        CommonRoutines::AppendBatTempLine(BatTempLog::TitleLine(now, true), true);
+        CommonRoutines::AppendBatTempLine(BatTempLog::HeaderLine(true), true);
+    }
+    MeasFile.BatTempLine.clear();
+}
+
+void GuiKX38x::BatteryStored()
+{
+    BatTempLog::BatteryStored(MeasFile, CommonRoutines::LogBatTempEvery(MeasFile.ContBat), ProbeState.BatteryVolts);
+}
+
+void GuiKX38x::TemperatureCounted()
+{
+    QString battery;
+    if (!BatTempLog::TemperatureCounted(MeasFile, CommonRoutines::LogBatTempEvery(MeasFile.ContBat), &battery))
+        return;
+    const QString line = BatTempLog::DataLine(QTime::currentTime(), ProbeState.TempText, battery);
+    CommonRoutines::AppendBatTempLine(line, MeasFile.LogBatFlag);
+    if (MeasFile.LogBxyzFlag)
+        CommonRoutines::AppendBatTempLine(
+            BatTempLog::LongDataLine(line, ui->lbReadX->text(), ui->lbReadY->text(), ui->lbReadZ->text()),
+            MeasFile.LogBxyzFlag);
+}
+
+void GuiKX38x::AppendClosingLines()
+{
+    CommonRoutines::AppendMeasurementLine(QStringLiteral(" "));
+    CommonRoutines::AppendMeasurementLine(QStringLiteral(" "));
+    CommonRoutines::AppendBatTempLine(QString(), MeasFile.LogBatFlag);
+    CommonRoutines::AppendBatTempLine(QString(), MeasFile.LogBxyzFlag);
+}

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 
 #include "ChartGeometry.h"
+#include "ChartItems.h"
 #include "CommonRoutines.h"
 #include "Measure.h"
 #include "MeasureFile.h"
@@ -38,19 +39,6 @@ QString PauseLabelText;
 ChartLogState ChartLog;
 
 namespace {
-
-// A text item placed and sized like a document-based text item (4-pixel
-// margin around the text) without carrying a document: the log adds one per
-// grid division, so it has to stay light.
-class LogTextItem : public QGraphicsSimpleTextItem {
-public:
-    static constexpr qreal Margin = 4;
-    using QGraphicsSimpleTextItem::QGraphicsSimpleTextItem;
-    QRectF boundingRect() const override
-    {
-        return QGraphicsSimpleTextItem::boundingRect().adjusted(-Margin, -Margin, Margin, Margin);
-    }
-};
 
 const QColor &Colour(ColourRole role)
 {
@@ -125,29 +113,72 @@ chart::~chart()
 }
 
 // A scene for the chart. Items are only ever added to it, over a scene that
-// keeps growing to the right, so it keeps no spatial index: adding stays
-// cheap however long the log gets.
+// keeps growing to the right, so it keeps no spatial index, and its
+// rectangle, the union of its items' rectangles, is grown here as items come
+// rather than recomputed by the scene over all of them: adding stays cheap
+// however long the log gets.
 QGraphicsScene *chart::NewMainScene()
 {
     auto *scene = new QGraphicsScene(this);
     scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     scene->setBackgroundBrush(QBrush(Colour(PlotBackground), Qt::SolidPattern));
     ui->graphicsView->setScene(scene);
+    ChartLog.SceneBounds = QRectF();
+    ChartLog.CurrentSegments = nullptr;
+    ChartLog.CurrentRun = nullptr;
     return scene;
+}
+
+void chart::GrowMainScene(QGraphicsItem *item, const QRectF &rect)
+{
+    ChartLogState &log = ChartLog;
+    if (auto *run = dynamic_cast<ChartRunItem *>(item->parentItem()))
+        run->Include(item->boundingRect());
+    const QRectF grown = log.SceneBounds | rect;
+    if (grown != log.SceneBounds) {
+        log.SceneBounds = grown;
+        log.MainScene->setSceneRect(grown);
+    }
+}
+
+// Items at the chart's origin, so their own and their scene rectangles
+// are the same.
+void chart::PlaceInMainScene(QGraphicsItem *item, const QRectF &rect)
+{
+    ChartLogState &log = ChartLog;
+    if (!log.CurrentRun || !log.CurrentRun->Adopt(item)) {
+        log.CurrentRun = new ChartRunItem;
+        log.MainScene->addItem(log.CurrentRun);
+        log.CurrentRun->Adopt(item);
+    }
+    GrowMainScene(item, rect);
 }
 
 void chart::AddToMainScene(QGraphicsItem *item)
 {
-    ChartLog.MainScene->addItem(item);
+    // Segments drawn after this item go into a new segments item, so the
+    // drawing order stays the order of drawing.
+    ChartLog.CurrentSegments = nullptr;
+    PlaceInMainScene(item, item->sceneBoundingRect());
+}
+
+void chart::AddSegment(const QLineF &line, const QPen &pen)
+{
+    ChartLogState &log = ChartLog;
+    const QRectF rect = QRectF(line.p1(), line.p2()).normalized();
+    if (log.CurrentSegments && log.CurrentSegments->AddSegment(line, pen)) {
+        GrowMainScene(log.CurrentSegments, rect);
+        return;
+    }
+    log.CurrentSegments = new TraceSegmentsItem;
+    log.CurrentSegments->AddSegment(line, pen);
+    PlaceInMainScene(log.CurrentSegments, rect);
 }
 
 void chart::AddLabel(QGraphicsScene *scene, const QString &text, const QFont &font, const QColor &colour, float x,
                      float y, QGraphicsSimpleTextItem **added)
 {
-    auto *item = new LogTextItem(text);
-    item->setFont(font);
-    item->setBrush(colour);
-    item->setPos(x + LogTextItem::Margin, y + LogTextItem::Margin);
+    auto *item = new LogTextItem(text, font, colour, x, y);
     if (scene == ChartLog.MainScene)
         AddToMainScene(item);
     else
@@ -344,11 +375,9 @@ void chart::AddMeasureAfter(float x, float y, float z, float t, const QTime &pre
             return;
         if (log.TracePen[i].color() != Colour(role) || log.TracePen[i].widthF() != 0)
             log.TracePen[i] = QPen(Colour(role), 0);
-        auto *line = new QGraphicsLineItem(ChartGeometry::PixelsPerLogUnit * xa[i], log.TraceEnd[i],
-                                           ChartGeometry::PixelsPerLogUnit * xb[i], -5.0f * sc[i]);
-        line->setPen(log.TracePen[i]);
-        line->setFlag(QGraphicsItem::ItemIsSelectable);
-        AddToMainScene(line);
+        AddSegment(QLineF(ChartGeometry::PixelsPerLogUnit * xa[i], log.TraceEnd[i],
+                          ChartGeometry::PixelsPerLogUnit * xb[i], -5.0f * sc[i]),
+                   log.TracePen[i]);
     };
 
     if (log.ChartFirstSample) {
@@ -421,7 +450,9 @@ bool chart::PauseMark(float x, float y, bool draw)
                 }
                 ChartPausePressed = false;
             } else if (draw && !log.PauseLabelList.isEmpty()) {
-                log.PauseLabelList.last()->setText(text);
+                QGraphicsSimpleTextItem *live = log.PauseLabelList.last();
+                live->setText(text);
+                GrowMainScene(live, live->sceneBoundingRect());
             }
             PauseLabelText = text;
         }
@@ -448,44 +479,10 @@ bool chart::PauseMark(float x, float y, bool draw)
 void chart::DrawGridPage(int n)
 {
     ChartLogState &log = ChartLog;
-    const float a = float(ChartGeometry::LogUnitsPerPage) * float(n);
-    const float k = ChartGeometry::PixelsPerLogUnit;
-    const float xs = k * a;
-    const float xe = k * (a + float(ChartGeometry::LogUnitsPerPage));
     const float top = -5.0f * float(ProbeState.PlotScale);
     const float bottom = 5.0f * (100.0f - float(ProbeState.PlotScale));
-    const int timeDiv = TimeDivision();
-    const QFont labelFont(QStringLiteral("Arial"), 8, QFont::Normal);
-    const QColor &labelColour = Colour(PlotLabels);
-
-    auto line = [&](float x1, float y1, float x2, float y2) {
-        auto *item = new QGraphicsLineItem(x1, y1, x2, y2);
-        item->setPen(log.GridPen);
-        AddToMainScene(item);
-    };
-
     log.GridPen = QPen(Colour(PlotGrid), 2);
-    line(xs, top, xe, top);
-    line(xs, bottom, xe, bottom);
-    log.GridPen.setWidth(1);
-    for (int i = 1; i <= 10; ++i) {
-        const float y = top + 50.0f * float(i);
-        line(xs, y, xe, y);
-        line(xs, y - 25, xs + 5, y - 25);
-    }
-    line(xs, top, xs, bottom);
-    line(xe, top, xe, bottom);
-
-    AddLabel(log.MainScene, QString::number(10 * n * timeDiv), labelFont, labelColour, xs, bottom);
-    const float firstTick = k * (a + 50);
-    line(firstTick, bottom - 5, firstTick, bottom);
-    for (int i = 1; i <= 9; ++i) {
-        const float x = k * (a + 100.0f * float(i));
-        line(x, top, x, bottom);
-        const float tick = k * (a + 100.0f * float(i) + 50.0f);
-        line(tick, bottom - 5, tick, bottom);
-        AddLabel(log.MainScene, QString::number((10 * n + i) * timeDiv), labelFont, labelColour, x - 4, bottom);
-    }
+    AddToMainScene(new GridPageItem(n, top, bottom, TimeDivision(), log.GridPen.color(), Colour(PlotLabels)));
 }
 
 void chart::DrawAxes()

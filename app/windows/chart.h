@@ -7,10 +7,14 @@
 #include <QDialog>
 #include <QList>
 #include <QPen>
+#include <QRectF>
 #include <QString>
 #include <QTime>
 
 class QGraphicsItem;
+class QLineF;
+class TraceSegmentsItem;
+class ChartRunItem;
 class QGraphicsScene;
 class QGraphicsSimpleTextItem;
 class Measure;
@@ -48,6 +52,9 @@ struct ChartLogState {
     QList<QGraphicsSimpleTextItem *> PauseLabelList;
     QPen GridPen;
     QPen TracePen[4];  // cosmetic pens of the traces, shared by their segments
+    QRectF SceneBounds;                    // MainScene's rectangle: the union of its items'
+    TraceSegmentsItem *CurrentSegments = nullptr;  // takes the segments of the reading in hand
+    ChartRunItem *CurrentRun = nullptr;            // parent of the items added now
     float RecordSceneY[4] = {0, 0, 0, 0};   // level position of each channel's last reading
     float RecordYOffset[4] = {0, 0, 0, 0};  // and its negation
 };
@@ -102,6 +109,9 @@ private:
     bool PauseMark(float x, float y, bool drawn);
     QGraphicsScene *NewMainScene();
     void AddToMainScene(QGraphicsItem *item);
+    void AddSegment(const QLineF &line, const QPen &pen);
+    void PlaceInMainScene(QGraphicsItem *item, const QRectF &rect);
+    void GrowMainScene(QGraphicsItem *item, const QRectF &rect);
     void AddLabel(QGraphicsScene *scene, const QString &text, const QFont &font, const QColor &colour,
                   float x, float y, QGraphicsSimpleTextItem **added = nullptr);
     void SetButtons(bool save, bool start, bool pause, bool stop, bool settings);

@@ -6,13 +6,15 @@
 #include "ParamRecord.h"
 #include "ProbeState.h"
 #include "TempWorkDir.h"
+#include "ChartItems.h"
 #include "ui_chart.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsEllipseItem>
-#include <QGraphicsLineItem>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QSignalSpy>
@@ -32,16 +34,37 @@ QList<T *> ItemsOf(QGraphicsScene *scene)
     return found;
 }
 
+// Texts of the text items and of the grid pages' labels.
 QStringList TextsOf(QGraphicsScene *scene)
 {
     QStringList texts;
     for (auto *item : ItemsOf<QGraphicsSimpleTextItem>(scene))
         texts.append(item->text());
+    for (auto *page : ItemsOf<GridPageItem>(scene)) {
+        for (const auto &label : page->Labels())
+            texts.append(label.text);
+    }
     return texts;
 }
 
-// Lines of one grid page.
-constexpr int GridLines = 43;
+// The trace segments in drawing order.
+QList<TraceSegmentsItem::Segment> SegmentsOf(QGraphicsScene *scene)
+{
+    QList<TraceSegmentsItem::Segment> segments;
+    for (auto *item : ItemsOf<TraceSegmentsItem>(scene)) {
+        for (int i = 0; i < item->SegmentCount(); ++i)
+            segments.append(item->SegmentAt(i));
+    }
+    return segments;
+}
+
+QList<int> PagesOf(QGraphicsScene *scene)
+{
+    QList<int> pages;
+    for (auto *page : ItemsOf<GridPageItem>(scene))
+        pages.append(page->Page());
+    return pages;
+}
 
 QString FileSaveName;
 QString (*AskByDialog)(QWidget *) = nullptr;
@@ -69,7 +92,7 @@ private slots:
 
 private:
     void Reading(float t, float dtMs = 1000, float x = -1, float y = -1, float z = -1);
-    static int Lines() { return int(ItemsOf<QGraphicsLineItem>(ChartLog.MainScene).size()); }
+    static int Lines() { return int(SegmentsOf(ChartLog.MainScene).size()); }
 
     chart *window = nullptr;
     std::unique_ptr<TempWorkDir> work;
@@ -126,10 +149,10 @@ void TestChart::firstReadingThenSegments()
 {
     ProbeState.TotalOnly = false;
     window->on_cmdStart_pressed();
-    QCOMPARE(Lines(), GridLines);
+    QCOMPARE(PagesOf(ChartLog.MainScene), QList<int>{0});
 
     Reading(20, 1000, 10, 30, 40);
-    QCOMPARE(Lines(), GridLines);
+    QCOMPARE(Lines(), 0);
     QCOMPARE(ChartLog.MeasureList.size(), 1);
     const Measure *first = ChartLog.MeasureList.first();
     QCOMPARE(first->timeStamp, QStringLiteral("10:00:00.000"));
@@ -141,15 +164,17 @@ void TestChart::firstReadingThenSegments()
 
     // T leaves the band at the top: the segment ends at the crossing.
     Reading(150, 1000, 10, 30, 40);
-    const auto lines = ItemsOf<QGraphicsLineItem>(ChartLog.MainScene);
-    QCOMPARE(lines.size(), GridLines + 4);
-    const QLineF t = lines.last()->line();
+    const auto segments = SegmentsOf(ChartLog.MainScene);
+    QCOMPARE(segments.size(), 4);
+    QCOMPARE(segments.at(0).line, QLineF(0, -50, 80, -50));
+    QCOMPARE(segments.at(0).pen.color(), ParamRecord.Colours[XTrace]);
+    QCOMPARE(segments.at(2).pen.color(), ParamRecord.Colours[ZTrace]);
+    QCOMPARE(segments.at(0).pen.widthF(), 0.0);
+    const QLineF t = segments.at(3).line;
     QCOMPARE(t.p1(), QPointF(0, -100));
     QVERIFY(qAbs(t.x2() - 0.8 * (80.0 / 0.13) / 10.0) < 1e-3);
     QCOMPARE(t.y2(), -500.0);
-    QCOMPARE(lines.last()->pen().color(), ParamRecord.Colours[TotalTrace]);
-    QCOMPARE(lines.at(GridLines)->pen().color(), ParamRecord.Colours[XTrace]);
-    QVERIFY(lines.last()->flags() & QGraphicsItem::ItemIsSelectable);
+    QCOMPARE(segments.at(3).pen.color(), ParamRecord.Colours[TotalTrace]);
     QCOMPARE(ChartLog.LogPosition, 100.f);
     const Measure *second = ChartLog.MeasureList.at(1);
     QCOMPARE(second->xPos, 100.f);
@@ -160,8 +185,22 @@ void TestChart::firstReadingThenSegments()
 
     // Staying above the band is drawn along the top line.
     Reading(160, 1000, 10, 30, 40);
-    const QLineF along = ItemsOf<QGraphicsLineItem>(ChartLog.MainScene).last()->line();
-    QCOMPARE(along, QLineF(80, -500, 160, -500));
+    QCOMPARE(SegmentsOf(ChartLog.MainScene).last().line, QLineF(80, -500, 160, -500));
+
+    // The scene holds every item; a click on a segment selects that segment.
+    QApplication::processEvents();
+    QVERIFY(ChartLog.MainScene->sceneRect().contains(QPointF(160, -500)));
+    QGraphicsView *view = window->ui->graphicsView;
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
+    const QPoint onX = view->mapFromScene(QPointF(120, -50));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onX);
+    QList<TraceSegmentsItem *> picked;
+    for (auto *item : ItemsOf<TraceSegmentsItem>(ChartLog.MainScene)) {
+        if (item->SelectedSegment() >= 0)
+            picked.append(item);
+    }
+    QCOMPARE(picked.size(), 1);
+    QCOMPARE(picked.first()->SegmentAt(picked.first()->SelectedSegment()).line, QLineF(80, -50, 160, -50));
 }
 
 void TestChart::pauseAndResume()
@@ -196,7 +235,7 @@ void TestChart::pauseAndResume()
     QVERIFY(ChartLog.MeasureList.at(2)->afterPause);
     QCOMPARE(ChartLog.LogPosition, 200.f);
     // The trace goes on from the pause point; the final duration is written.
-    QCOMPARE(ItemsOf<QGraphicsLineItem>(ChartLog.MainScene).last()->line(), QLineF(80, -100, 160, -150));
+    QCOMPARE(SegmentsOf(ChartLog.MainScene).last().line, QLineF(80, -100, 160, -150));
     QCOMPARE(TextsOf(ChartLog.MainScene).count(QStringLiteral("1.5'")), 3);  // live, cover, final
     QCOMPARE(ChartLog.PauseLabelList.size(), 1);
 
@@ -219,10 +258,10 @@ void TestChart::pausePressedBeforeFirstReading()
     window->on_cmdStart_pressed();
     Reading(30, 1000, 5, 6, 7);
     // X, Y and Z start their traces here; only T has a segment to draw.
-    QCOMPARE(Lines(), GridLines + 1);
+    QCOMPARE(Lines(), 1);
     Reading(30, 1000, 5, 6, 7);
-    QCOMPARE(Lines(), GridLines + 5);
-    QCOMPARE(ItemsOf<QGraphicsLineItem>(ChartLog.MainScene).at(GridLines + 1)->line(), QLineF(80, -25, 160, -25));
+    QCOMPARE(Lines(), 5);
+    QCOMPARE(SegmentsOf(ChartLog.MainScene).at(1).line, QLineF(80, -25, 160, -25));
 }
 
 void TestChart::pages_data()
@@ -230,12 +269,19 @@ void TestChart::pages_data()
     QTest::addColumn<float>("dtMs");
     QTest::addColumn<int>("readings");
     QTest::addColumn<int>("page");
+    QTest::addColumn<QList<int>>("pages");
     QTest::addColumn<QStringList>("labels");
-    QTest::addColumn<QStringList>("absent");
     // TimeDiv 1: 100 log units per second.
-    QTest::newRow("10 s logged, not yet on page 1") << 1000.f << 11 << 0 << QStringList{"0", "9"} << QStringList{"10"};
-    QTest::newRow("first reading from 1000 on") << 1000.f << 12 << 1 << QStringList{"0", "10", "19"} << QStringList{"20"};
-    QTest::newRow("pages skipped") << 25000.f << 3 << 2 << QStringList{"0", "20", "29"} << QStringList{"10", "19", "30"};
+    QTest::newRow("10 s logged, not yet on page 1")
+        << 1000.f << 11 << 0 << QList<int>{0} << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    QTest::newRow("first reading from 1000 on")
+        << 1000.f << 12 << 1 << QList<int>{0, 1}
+        << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                       "10", "11", "12", "13", "14", "15", "16", "17", "18", "19"};
+    QTest::newRow("pages skipped")
+        << 25000.f << 3 << 2 << QList<int>{0, 2}
+        << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                       "20", "21", "22", "23", "24", "25", "26", "27", "28", "29"};
 }
 
 void TestChart::pages()
@@ -246,15 +292,25 @@ void TestChart::pages()
     for (int i = 0; i < readings; ++i)
         Reading(50, dtMs);
     QTEST(ChartLog.LogPage, "page");
-    const QStringList texts = TextsOf(ChartLog.MainScene);
-    QFETCH(QStringList, labels);
-    QFETCH(QStringList, absent);
-    for (const QString &label : labels)
-        QVERIFY2(texts.contains(label), qPrintable(label));
-    for (const QString &label : absent)
-        QVERIFY2(!texts.contains(label), qPrintable(label));
-    // Each drawn page: 43 lines, the segments after the first reading.
-    QCOMPARE(Lines(), GridLines * (1 + (ChartLog.LogPage > 0 ? 1 : 0)) + readings - 1);
+    QTEST(PagesOf(ChartLog.MainScene), "pages");
+    QTEST(TextsOf(ChartLog.MainScene), "labels");
+    QCOMPARE(Lines(), readings - 1);
+    // The last page comes after the segment that crossed into it, before
+    // the segment of the reading that drew it.
+    int segmentsBeforeLastPage = 0, segments = 0;
+    for (QGraphicsItem *item : ChartLog.MainScene->items(Qt::AscendingOrder)) {
+        if (item->type() == TraceSegmentsItem::Type)
+            segments += static_cast<TraceSegmentsItem *>(item)->SegmentCount();
+        else if (item->type() == GridPageItem::Type)
+            segmentsBeforeLastPage = segments;
+    }
+    QCOMPARE(segmentsBeforeLastPage, ChartLog.LogPage > 0 ? readings - 2 : 0);
+
+    // A page: 12 horizontal and 11 vertical lines, 20 ticks; the borders 2 wide.
+    const auto lines = ItemsOf<GridPageItem>(ChartLog.MainScene).last()->Lines();
+    QCOMPARE(lines.size(), 43);
+    QCOMPARE(std::count_if(lines.begin(), lines.end(), [](const GridPageItem::Line &l) { return l.width == 2; }), 2);
+    QCOMPARE(lines.first().line, QLineF(800 * ChartLog.LogPage, -500, 800 * ChartLog.LogPage + 800, -500));
 }
 
 void TestChart::withoutLevelScale()
@@ -270,7 +326,7 @@ void TestChart::withoutLevelScale()
     Reading(7);
     Reading(8);
     QCOMPARE(ChartLog.MeasureList.size(), 3);
-    QCOMPARE(Lines(), GridLines);
+    QCOMPARE(Lines(), 0);
     for (const Measure *m : ChartLog.MeasureList)
         QVERIFY(qIsFinite(m->sceneY[3]) && qIsFinite(m->yOffsets[3]));
     QCOMPARE(ChartLog.MeasureList.last()->values[3], 8.f);
@@ -281,9 +337,9 @@ void TestChart::withoutLevelScale()
     // Once the span is known the trace starts afresh, then draws.
     ProbeState.PlotScale = 100;
     Reading(40);
-    QCOMPARE(Lines(), GridLines);
+    QCOMPARE(Lines(), 0);
     Reading(60);
-    QCOMPARE(Lines(), GridLines + 1);
+    QCOMPARE(Lines(), 1);
 }
 
 void TestChart::buttonStates()

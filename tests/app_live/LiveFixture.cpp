@@ -81,6 +81,9 @@ bool RunPollLoop(GuiKX38x &window, const std::function<bool()> &until, int timeo
     ProbeLink.ExitRequested = false;
     ProbeLink.PollLoopStarted = false;
     window.FormActivate();
+    // The loop may also have ended by itself (the exit path).
+    if (!held && until && until())
+        held = true;
     return held;
 }
 

@@ -49,6 +49,9 @@ private:
     std::unique_ptr<SimPort> sim;
     std::unique_ptr<GuiKX38x> window;
     std::unique_ptr<ExitRecorder> exits;
+    // Answers every box, also one nobody expected, so that a test fails
+    // instead of hanging.
+    std::unique_ptr<MessageBoxAnswerer> boxes;
 
     void Start(kx38x::ProbeSimConfig config = kx38x::ProbeSimConfig())
     {
@@ -67,12 +70,14 @@ private slots:
     void init()
     {
         ResetProgramState();
+        boxes = std::make_unique<MessageBoxAnswerer>();
         work = std::make_unique<TempWorkDir>();
         exits = std::make_unique<ExitRecorder>();
     }
 
     void cleanup()
     {
+        boxes.reset();
         window.reset();
         sim.reset();
         exits.reset();
@@ -166,7 +171,7 @@ private slots:
         kx38x::ProbeSimConfig config;
         config.fault = SimFault::Silent;
         Start(config);
-        MessageBoxAnswerer answerer;
+        MessageBoxAnswerer &answerer = *boxes;
         answerer.Queue(MessageBoxAnswerer::Button(tryAgain ? QMessageBox::Yes : QMessageBox::No));
         FastClock fast(4);
         auto *bar = PBarWindow->findChild<QProgressBar *>("PBar");
@@ -256,7 +261,7 @@ private slots:
         kx38x::ProbeSimConfig config;
         config.fault = SimFault::InvalidSerial;
         Start(config);
-        MessageBoxAnswerer answerer;
+        MessageBoxAnswerer &answerer = *boxes;
         FastClock fast(4);
         int serialsAtBox = -1;
         QTimer watch;
@@ -303,11 +308,14 @@ private slots:
                     else
                         Sim().SetFault(static_cast<SimFault>(fault), 2);
                 }
-                return framesAtFault > 0 && since.elapsed() > 1500;
+                return framesAtFault > 0 && since.elapsed() > 2500;
             },
             20000);
         QVERIFY(held);  // the loop went on and ended when asked
         QVERIFY(exits->codes.isEmpty());
+        if (qEnvironmentVariableIsSet("LIVE_DEBUG"))
+            for (auto &e : Sim().WireLog())
+                qDebug() << e.seconds << e.frame.c_str();
         if (fault >= 0)
             QVERIFY(Sim().WireLog().size() > framesAtFault + 3);
     }

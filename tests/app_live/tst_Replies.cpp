@@ -25,6 +25,9 @@ private:
     std::unique_ptr<SimPort> sim;
     std::unique_ptr<GuiKX38x> window;
     ExitRecorder exits;
+    // Answers every box, also one nobody expected, so that a test fails
+    // instead of hanging.
+    std::unique_ptr<MessageBoxAnswerer> boxes;
 
     QLabel *Label(const char *name) { return window->findChild<QLabel *>(name); }
 
@@ -59,6 +62,7 @@ private slots:
     void init()
     {
         ResetProgramState();
+        boxes = std::make_unique<MessageBoxAnswerer>();
         work = std::make_unique<TempWorkDir>();
         sim = std::make_unique<SimPort>(41);
         QVERIFY2(sim->Started(), qPrintable(sim->Error()));
@@ -70,6 +74,7 @@ private slots:
 
     void cleanup()
     {
+        boxes.reset();
         window.reset();
         sim.reset();
         work.reset();
@@ -301,7 +306,7 @@ private slots:
 
     void invalidSerialNumbers()
     {
-        MessageBoxAnswerer answerer;
+        MessageBoxAnswerer &answerer = *boxes;
         ProbeLink.PollStep = SerialPollStep;
         // Three invalid numbers ask again; a valid one between them does not
         // reset the count; the fourth invalid one gives the warning.

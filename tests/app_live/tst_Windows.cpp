@@ -31,6 +31,9 @@ private:
     std::unique_ptr<TempWorkDir> work;
     std::unique_ptr<SimPort> sim;
     std::unique_ptr<ExitRecorder> exits;
+    // Answers every box, also one nobody expected, so that a test fails
+    // instead of hanging.
+    std::unique_ptr<MessageBoxAnswerer> boxes;
 
     // The main window after its start-up on a virtual probe.
     std::unique_ptr<GuiKX38x> Loaded()
@@ -54,12 +57,14 @@ private slots:
     void init()
     {
         ResetProgramState();
+        boxes = std::make_unique<MessageBoxAnswerer>();
         work = std::make_unique<TempWorkDir>();
         exits = std::make_unique<ExitRecorder>();
     }
 
     void cleanup()
     {
+        boxes.reset();
         sim.reset();
         exits.reset();
         work.reset();
@@ -221,7 +226,7 @@ private slots:
     {
         ParamRecord.ComPort = 97;  // no such port in this test's folder
         SimPort other(96);
-        MessageBoxAnswerer answerer;
+        MessageBoxAnswerer &answerer = *boxes;
         GuiKX38x window;
         window.FormLoad();
         QCOMPARE(answerer.Count(), 1);

@@ -210,7 +210,9 @@ TEST(DriverBusy, LockLeftByAGoneProcessIsTakenOver)
     char host[256] = {};
     gethostname(host, sizeof host - 1);
     const std::string text = std::to_string(gone) + "\nWinKX380\n" + host + "\n";
-    const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    // A lock file of an earlier pty of this number may be left by a killed
+    // program; ours replaces it.
+    const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
     close(fd);

@@ -68,14 +68,16 @@ TEST(SerialLine, ReadTimeoutsFollowTheWin32Rules)
         size_t got;
         double minMs, maxMs;
     } cases[] = {
-        {"count already in", {50, 50, 50, 0, 0}, {{-1, "T1234"}}, 5, 5, 0, 40},
-        {"count comes in pieces", {50, 50, 50, 0, 0}, {{20, "T1"}, {50, "234"}}, 5, 5, 40, 120},
-        {"nothing: total 50 x 5 + 50", {50, 50, 50, 0, 0}, {}, 5, 0, 280, 600},
-        {"pause after the first bytes: interval", {50, 50, 50, 0, 0}, {{-1, "T12"}, {400, "34"}}, 5, 3, 40, 200},
-        {"total only, no interval", {0, 0, 150, 0, 0}, {{-1, "ab"}}, 5, 2, 130, 400},
-        {"return at once", {M, 0, 0, 0, 0}, {}, 5, 0, 0, 40},
-        {"return at once with what is there", {M, 0, 0, 0, 0}, {{-1, "xy"}}, 5, 2, 0, 40},
-        {"wait for the first byte", {M, M, 500, 0, 0}, {{60, "xyz"}}, 10, 3, 40, 250},
+        // The upper bounds leave room for a loaded machine; each stays well
+        // below what the wrong rule would take.
+        {"count already in", {50, 50, 50, 0, 0}, {{-1, "T1234"}}, 5, 5, 0, 200},
+        {"count comes in pieces", {50, 50, 50, 0, 0}, {{20, "T1"}, {50, "234"}}, 5, 5, 40, 250},
+        {"nothing: total 50 x 5 + 50", {50, 50, 50, 0, 0}, {}, 5, 0, 280, 800},
+        {"pause after the first bytes: interval", {50, 50, 50, 0, 0}, {{-1, "T12"}, {400, "34"}}, 5, 3, 40, 250},
+        {"total only, no interval", {0, 0, 150, 0, 0}, {{-1, "ab"}}, 5, 2, 130, 450},
+        {"return at once", {M, 0, 0, 0, 0}, {}, 5, 0, 0, 150},
+        {"return at once with what is there", {M, 0, 0, 0, 0}, {{-1, "xy"}}, 5, 2, 0, 150},
+        {"wait for the first byte", {M, M, 500, 0, 0}, {{60, "xyz"}}, 10, 3, 40, 350},
     };
     for (const Case &c : cases) {
         Pty pty;

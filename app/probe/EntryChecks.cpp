@@ -1,0 +1,66 @@
+#include "EntryChecks.h"
+
+#include <QLocale>
+
+#include "CommonRoutines.h"
+
+namespace EntryChecks {
+
+bool ParseEntry(const QString &text, float *value)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+    bool ok = false;
+    float v = locale.toFloat(text, &ok);
+    if (!ok)
+        v = text.toFloat(&ok);
+    if (ok)
+        *value = v;
+    return ok;
+}
+
+static Result Check(const QString &text, float low, float high, float stored)
+{
+    Result r;
+    float v = 0;
+    if (!ParseEntry(text, &v)) {
+        r.outcome = Outcome::NotANumber;
+        r.value = stored;
+        return r;
+    }
+    if (low <= v && v <= high) {
+        r.outcome = Outcome::Accepted;
+        r.value = v;
+        return r;
+    }
+    r.outcome = Outcome::OutOfRange;
+    r.value = float(CommonRoutines::MinOf(CommonRoutines::MaxOf(v, low), high));
+    return r;
+}
+
+Result CheckFrequency(const QString &text, float freqMin, float freqMax, float stored)
+{
+    return Check(text, freqMin, freqMax, stored);
+}
+
+Result CheckRate(const QString &text, float minRate, float maxRate, float stored)
+{
+    return Check(text, minRate, maxRate, stored);
+}
+
+QString FrequencyText(double mhz)
+{
+    return CommonRoutines::DecimalPoint(CommonRoutines::FormatNumber(mhz, QStringLiteral("0.00")));
+}
+
+QString RateText(double seconds)
+{
+    return CommonRoutines::DecimalPoint(CommonRoutines::FormatNumber(seconds, QStringLiteral("0.0#")));
+}
+
+float RateAfterFilter(float minRate, float rateInForce)
+{
+    return minRate > rateInForce ? minRate : rateInForce;
+}
+
+}  // namespace EntryChecks

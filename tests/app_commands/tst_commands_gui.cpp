@@ -1,0 +1,822 @@
+// The main window's commands, its measurement file, the battery-temperature
+// log, the shut-down and the language change, against the virtual probe.
+//
+// Each test function runs in a process of its own (ctest names one function
+// per run), as the program does: one window, one start-up, one ending.
+// Arguments after "--" are the program's own command line.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <cstring>
+#include <vector>
+
+#include "CommonRoutines.h"
+#include "GuiKX38x.h"
+#include "MeasurementFile.h"
+#include "MessageBoxAnswerer.h"
+#include "ParamRecord.h"
+#include "ProbeLink.h"
+#include "ProbeState.h"
+#include "ProgramRun.h"
+#include "RunningAverage.h"
+#include "Settings.h"
+#include "chart.h"
+#include "frmAbout.h"
+#include "frmAvg.h"
+#include "frmFilter.h"
+#include "frmVoltBat.h"
+
+extern Settings *SettingsWindow;
+extern chart *ChartWindow;
+
+namespace {
+
+using Answer = MessageBoxAnswerer;
+
+template <typename T>
+T *Child(QObject *window, const char *name)
+{
+    T *child = window->findChild<T *>(QLatin1String(name));
+    if (!child)
+        qFatal("no control %s", name);
+    return child;
+}
+
+QLineEdit *Field(ProgramRun &run, const char *name) { return Child<QLineEdit>(run.Window(), name); }
+QPushButton *Button(ProgramRun &run, const char *name) { return Child<QPushButton>(run.Window(), name); }
+QAction *Action(ProgramRun &run, const char *name) { return Child<QAction>(run.Window(), name); }
+QLabel *Label(ProgramRun &run, const char *name) { return Child<QLabel>(run.Window(), name); }
+
+// Types text into a field as the user does and confirms it with Return.
+void Enter(QLineEdit *field, const QString &text)
+{
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+QColor Base(QLineEdit *field) { return field->palette().color(QPalette::Base); }
+
+const QColor White(255, 255, 255);
+const QColor LightRed(255, 128, 128);
+
+// The probe is initialised and measuring.
+bool Measuring(ProgramRun &run, int readings = 1)
+{
+    return ProbeLink.InitDone && run.Sim().ReadingsSent() >= readings;
+}
+
+// The probe has been asked for a reading since it last received `frame`.
+bool ReadingAfter(const ProgramRun &run, const QString &frame)
+{
+    const QStringList frames = run.Frames();
+    const int at = int(frames.lastIndexOf(frame));
+    return at >= 0 && (frames.indexOf("#00?T*", at) > at || frames.indexOf("#00?A*", at) > at);
+}
+
+// The lines of a text file, without their line ends.
+QList<QByteArray> Lines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    return lines;
+}
+
+int CountCorrectionFrames(const ProgramRun &run)
+{
+    return int(run.Frames().filter(QRegularExpression("^#00k ")).size());
+}
+
+bool Matches(const QString &pattern, const QByteArray &line)
+{
+    return QRegularExpression(pattern).match(QString::fromLatin1(line)).hasMatch();
+}
+
+}  // namespace
+
+class CommandsGuiTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The window alone: the probe is there, the poll loop does not run.
+    void entryColouring();
+    void entryChecks_data();
+    void entryChecks();
+    void focusOutShowsOneMessage();
+    void filterAndAveragingChanges();
+    void windowsAndInfoBoxes_data();
+    void windowsAndInfoBoxes();
+    void windowOpeners();
+    void saveLayout();
+    void saveWithoutWritableFile();
+
+    // With the poll loop.
+    void frequencyReachesProbe();
+    void filterChangeReachesProbe();
+    void holdStopsReadingsOnly();
+    void xyzToggle();
+    void saveLiveReading();
+    void closeDeclined();
+    void closeAccepted();
+    void closeBeforeProbeAnswered();
+    void languageChange_data();
+    void languageChange();
+    void batTempLog();
+};
+
+void CommandsGuiTest::entryColouring()
+{
+    ProgramRun run;
+    ParamRecord.ReadingRate = 1.0f;
+    ParamRecord.CorrectionFreq = 50.0f;
+    QVERIFY(run.Open());
+    QLineEdit *rate = Field(run, "txtRate");
+    QLineEdit *freq = Field(run, "txtFreq");
+    QCOMPARE(rate->text(), QString("1.0"));
+    QCOMPARE(freq->text(), QString("50.00"));
+
+    rate->setCursorPosition(rate->text().size());
+    QTest::keyClick(rate, Qt::Key_Backspace);
+    QCOMPARE(Base(rate), LightRed);
+    QTest::keyClicks(rate, "0");
+    QCOMPARE(Base(rate), White);
+    QTest::keyClicks(rate, "5");
+    QCOMPARE(Base(rate), LightRed);
+    QTest::keyClick(rate, Qt::Key_Return);
+    QCOMPARE(Base(rate), White);
+    QCOMPARE(rate->text(), QString("1.05"));
+    QCOMPARE(ParamRecord.ReadingRate, 1.05f);
+    QCOMPARE(ProbeLink.RateInForce, 1.05f);
+
+    QTest::keyClicks(freq, "1");
+    QCOMPARE(Base(freq), LightRed);
+    QTest::keyClick(freq, Qt::Key_Backspace);
+    QCOMPARE(Base(freq), White);
+}
+
+void CommandsGuiTest::entryChecks_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");  // "" for none
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<float>("stored");
+    QTest::addColumn<bool>("pending");     // frequency: a change waits to be sent
+
+    // Stored: rate 1 s, filter 1; frequency 50 MHz, probe range 0.1..6000.
+    QTest::newRow("rate too fast") << "en" << "txtRate" << "0.05" << "Value out of range" << "Warning" << "0.1" << 0.1f << false;
+    QTest::newRow("rate too slow") << "en" << "txtRate" << "45" << "Value out of range" << "Warning" << "30.0" << 30.0f << false;
+    QTest::newRow("rate maximum") << "en" << "txtRate" << "30" << "" << "" << "30.0" << 30.0f << false;
+    QTest::newRow("rate filter minimum") << "en" << "txtRate" << "0.1" << "" << "" << "0.1" << 0.1f << false;
+    QTest::newRow("rate letters") << "en" << "txtRate" << "fast" << "Value not valid." << "Warning" << "1.0" << 1.0f << false;
+    QTest::newRow("rate letters, German") << "de" << "txtRate" << "fast" << "ungültiger Wert." << "Warnung" << "1.0" << 1.0f << false;
+    QTest::newRow("rate comma, German") << "de" << "txtRate" << "2,5" << "" << "" << "2.5" << 2.5f << false;
+    QTest::newRow("freq inside") << "en" << "txtFreq" << "100.456" << "" << "" << "100.46" << 100.456f << true;
+    QTest::newRow("freq lower end") << "en" << "txtFreq" << "0.1" << "" << "" << "0.10" << 0.1f << true;
+    QTest::newRow("freq above") << "en" << "txtFreq" << "7000" << "Frequency out of correction-factor range" << "Warning" << "6000.00" << 6000.0f << true;
+    QTest::newRow("freq above, Italian") << "it" << "txtFreq" << "7000" << "Frequenza di correzione fuori range" << "Attenzione" << "6000.00" << 6000.0f << true;
+    QTest::newRow("freq letters") << "en" << "txtFreq" << "abc" << "Value not valid." << "Warning" << "50.00" << 50.0f << false;
+    QTest::newRow("freq point, German") << "de" << "txtFreq" << "12.5" << "" << "" << "12.50" << 12.5f << true;
+    QTest::newRow("freq comma, German") << "de" << "txtFreq" << "12,5" << "" << "" << "12.50" << 12.5f << true;
+}
+
+void CommandsGuiTest::entryChecks()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    QFETCH(QString, shown);
+    QFETCH(float, stored);
+    QFETCH(bool, pending);
+
+    ProgramRun run;
+    ParamRecord.ReadingRate = 1.0f;
+    ParamRecord.CorrectionFreq = 50.0f;
+    CommonRoutines::QStringToChars(language, ParamRecord.LanguageCode, 9);
+    QVERIFY(run.Open());
+    ProbeState.FreqMin = 0.1f;
+    ProbeState.FreqMax = 6000.0f;
+
+    MessageBoxAnswerer answerer;
+    QLineEdit *edit = Field(run, field.toLatin1().constData());
+    Enter(edit, typed);
+
+    if (message.isEmpty()) {
+        QCOMPARE(answerer.Count(), 0);
+    } else {
+        QCOMPARE(answerer.Count(), 1);
+        QCOMPARE(answerer.Seen()[0].text, message);
+        QCOMPARE(answerer.Seen()[0].title, title);
+        QCOMPARE(answerer.Seen()[0].icon, QMessageBox::Warning);
+    }
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(Base(edit), White);
+    if (field == "txtRate") {
+        QCOMPARE(ParamRecord.ReadingRate, stored);
+        QCOMPARE(ProbeLink.RateInForce, stored);
+    } else {
+        QCOMPARE(ParamRecord.CorrectionFreq, stored);
+        QCOMPARE(ProbeLink.FreqChangePending, pending);
+    }
+}
+
+void CommandsGuiTest::focusOutShowsOneMessage()
+{
+    ProgramRun run;
+    ParamRecord.CorrectionFreq = 50.0f;
+    QVERIFY(run.Open());
+    ProbeState.FreqMin = 0.1f;
+    ProbeState.FreqMax = 6000.0f;
+    QApplication::setActiveWindow(run.Window());
+    QVERIFY(QTest::qWaitForWindowActive(run.Window()));
+    QLineEdit *freq = Field(run, "txtFreq");
+    freq->setFocus();
+    QTRY_VERIFY(freq->hasFocus());
+    freq->selectAll();
+    QTest::keyClicks(freq, "x");
+
+    MessageBoxAnswerer answerer;
+    Field(run, "txtRate")->setFocus();
+    QTest::qWait(200);
+    QCOMPARE(answerer.Count(), 1);
+    QCOMPARE(answerer.Seen()[0].text, QString("Value not valid."));
+    QCOMPARE(freq->text(), QString("50.00"));
+}
+
+void CommandsGuiTest::filterAndAveragingChanges()
+{
+    ProgramRun run;
+    ParamRecord.ReadingRate = 0.2f;
+    QVERIFY(run.Open());
+    ProbeState.BaseThreshold = 1.0f;
+    QLineEdit *rate = Field(run, "txtRate");
+
+    // Filter 8 needs 0.3 s; back to filter 1 the rate stays.
+    run.Window()->Slot_changeFilter(8);
+    QCOMPARE(ParamRecord.FilterNumber, short(8));
+    QCOMPARE(MinRate, 0.3f);
+    QCOMPARE(rate->text(), QString("0.3"));
+    QCOMPARE(ParamRecord.ReadingRate, 0.3f);
+    QCOMPARE(ProbeState.TotalStarLimit, 1.0f);
+    run.Window()->Slot_changeFilter(1);
+    QCOMPARE(MinRate, 0.1f);
+    QCOMPARE(rate->text(), QString("0.3"));
+    QCOMPARE(ParamRecord.ReadingRate, 0.3f);
+    QCOMPARE(ProbeState.TotalStarLimit, 2.0f);
+
+    // The entry check clamps to the current filter's minimum.
+    run.Window()->Slot_changeFilter(3);
+    MessageBoxAnswerer answerer;
+    Enter(rate, "0.1");
+    QCOMPARE(answerer.Count(), 1);
+    QCOMPARE(rate->text(), QString("0.15"));
+    QCOMPARE(ParamRecord.ReadingRate, 0.15f);
+
+    // A slow rate of the user's survives a filter chosen while connecting,
+    // when the loop runs at 0.1 s.
+    Enter(rate, "2");
+    ProbeLink.RateInForce = 0.1f;
+    run.Window()->Slot_changeFilter(8);
+    QCOMPARE(ParamRecord.ReadingRate, 2.0f);
+    QCOMPARE(rate->text(), QString("2.0"));
+
+    // Out-of-table values are refused, not used as indexes.
+    run.Window()->Slot_changeFilter(9);
+    QCOMPARE(ParamRecord.FilterNumber, short(8));
+    run.Window()->Slot_changeAverage(16, 2);
+    QCOMPARE(Averaging.AverageLength, short(16));
+    QCOMPARE(ParamRecord.AverageIndex, short(2));
+    QCOMPARE(ParamRecord.AverageCount, short(16));
+    QCOMPARE(Label(run, "lbAvg")->text(), QString("16"));
+    run.Window()->Slot_changeAverage(128, 5);
+    QCOMPARE(Averaging.AverageLength, short(16));
+}
+
+void CommandsGuiTest::windowsAndInfoBoxes_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("text");
+    const QString crlf = "\r\n";
+    QTest::newRow("serial number") << "SerialNumber" << "EF probe" + crlf + "S/N: 123AB01234";
+    QTest::newRow("release") << "Release"
+                             << "Probe: EF probe" + crlf + "FW: 1.05 03/18" + crlf + crlf
+                                    + "SW Release: 3.07   11/09/2018" + crlf + "Setup Release: 2.1";
+    QTest::newRow("calibration date") << "actionCalibration_Date" << "Latest Calibration: 12/06/18";
+}
+
+void CommandsGuiTest::windowsAndInfoBoxes()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, text);
+    ProgramRun run;
+    {
+        QFile dat(run.Work().FilePath("WinKX380.dat"));
+        QVERIFY(dat.open(QIODevice::WriteOnly));
+        dat.write("2.1:setup\n");
+    }
+    QVERIFY(run.Open());
+    ProbeState.ProbeDescription = "EF probe";
+    ProbeState.ProbeSerial = "123AB01234";
+    ProbeState.VersionText = QByteArray("KX380:1.05 03/18\0\0", 18);
+    ProbeState.CalDateText = "Latest Calibration: 12/06/18";
+
+    MessageBoxAnswerer answerer;
+    Action(run, action.toLatin1().constData())->trigger();
+    QCOMPARE(answerer.Count(), 1);
+    QCOMPARE(answerer.Seen()[0].title, QString("Info"));
+    QCOMPARE(answerer.Seen()[0].icon, QMessageBox::Information);
+    QCOMPARE(answerer.Seen()[0].text, text);
+}
+
+void CommandsGuiTest::windowOpeners()
+{
+    ProgramRun run;
+    ParamRecord.FilterNumber = 5;
+    ParamRecord.AverageIndex = 3;
+    ParamRecord.AverageCount = 32;
+    QVERIFY(run.Open());
+    GuiKX38x *w = run.Window();
+    // Enabled once the probe's parameter block has come.
+    Action(run, "mFilter")->setEnabled(true);
+    Action(run, "mAvg")->setEnabled(true);
+    // The openers hand over what each window shows.
+    w->move(40, 60);
+    Action(run, "mFilter")->trigger();
+    QVERIFY(FilterWindowOpen);
+    QCOMPARE(FilterWindow->posX, w->geometry().x());
+    QCOMPARE(FilterWindow->posY, w->geometry().y());
+    QCOMPARE(FilterWindow->refWidth, w->geometry().width());
+    QCOMPARE(FilterWindow->filterIndex, short(5));
+    QVERIFY(FilterWindow->isVisible());
+    Action(run, "mAvg")->trigger();
+    QVERIFY(AvgWindowOpen);
+    QCOMPARE(AvgWindow->avgIndex, short(3));
+    QVERIFY(AvgWindow->isVisible());
+    Action(run, "mBatVolt")->trigger();
+    QVERIFY(VoltBatWindowOpen);
+    QVERIFY(VoltBatWindow->isVisible());
+    Action(run, "About")->trigger();
+    QVERIFY(AboutWindow->isVisible());
+    Action(run, "mnuSettings")->trigger();
+    QVERIFY(SettingsWindow->isVisible());
+
+    QPushButton *save = Button(run, "cmdSave");
+    QAction *log = Action(run, "mnuSave");
+    QVERIFY(!save->isVisible());
+    log->trigger();
+    QVERIFY(save->isVisible() && save->isEnabled());
+    log->trigger();
+    QVERIFY(!save->isVisible() && !save->isEnabled());
+    QAction *minGui = Action(run, "mnuMinGui");
+    minGui->trigger();
+    QCOMPARE(ParamRecord.MinGuiEnabled, false);
+
+    // The log window's signals lock the plot controls.
+    ChartWindow->Signals_AbDisaButtonPlot(false);
+    QVERIFY(!Button(run, "cmdPlot")->isEnabled() && !Button(run, "cmdXYZ")->isEnabled());
+    ChartWindow->Signals_AbDisaMenuPlot(false);
+    QVERIFY(!Action(run, "mnuSettings")->isEnabled());
+}
+
+void CommandsGuiTest::saveLayout()
+{
+    ProgramRun run;
+    QVERIFY(run.Open());
+    ProbeState.ProbeDescription = QString::fromUtf8("EF \u00B5-probe \u20AC");
+    ProbeState.AxisLowLimit = 0.25f;
+    ProbeState.AxisStarLimit = 0.5f;
+    ProbeState.TotalLowLimit = 0.5f;
+    ProbeState.TotalStarLimit = 1.0f;
+    ProbeState.FullScale = 200.0f;
+    ProbeState.OverrangeLimit = 220.0f;
+    ProbeState.TotalOnly = true;
+    ProbeState.LastTotal = 50.0f;
+    Label(run, "lbMisura")->setText("50.000");
+    Action(run, "mnuSave")->trigger();
+    QPushButton *save = Button(run, "cmdSave");
+
+    QTest::mousePress(save, Qt::LeftButton);
+    QTest::mouseRelease(save, Qt::LeftButton);
+    const QByteArray eol = TextLineEnd();
+    const QByteArray file = run.FileBytes("KX380_Measurements.txt");
+    QCOMPARE(file.count(eol), 4);
+    const QList<QByteArray> first = Lines(file);
+    QCOMPARE(first.size(), 4);
+    // Latin-1 bytes; a character outside Latin-1 becomes '?'.
+    const QByteArray date = QLocale::system().toString(QDate::currentDate(), "dddd d MMMM yyyy").toLatin1();
+    QVERIFY2(first[0].startsWith("Measurements log - " + date + " - "), first[0].constData());
+    QVERIFY2(first[0].endsWith(" (EF \xB5-probe ?)"), first[0].constData());
+    QVERIFY(Matches("^Measurements log - .* - \\d{1,2}:\\d\\d:\\d\\d \\(", first[0]));
+    QCOMPARE(first[1], QByteArray("Time           \t    X(V/m)\t \t    Y(V/m)\t \t    Z(V/m)\t \t    T(V/m)\t"));
+    QCOMPARE(first[2], QByteArray());
+    QVERIFY2(Matches("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}   $", first[3].left(15)), first[3].constData());
+    QCOMPARE(first[3].mid(15), QByteArray("\t         -\t \t         -\t \t         -\t \t    50.000\t "));
+
+    // XYZ mode and another separator: one line; the four cell rules at
+    // their limits.
+    ParamRecord.SeparatorIndex = 2;
+    ProbeState.TotalOnly = false;
+    ProbeState.LastX = 0.25f;     // = low limit: Low *
+    ProbeState.LastY = 200.0f;    // = full scale: plain
+    ProbeState.LastZ = 220.0f;    // = over-range limit: number !
+    ProbeState.LastTotal = 1.0f;  // = star limit: plain (strict test)
+    const int before = run.FileBytes("KX380_Measurements.txt").size();
+    QTest::mousePress(save, Qt::LeftButton);
+    const QByteArray added = run.FileBytes("KX380_Measurements.txt").mid(before);
+    QVERIFY(added.endsWith(eol));
+    QCOMPARE(added.count('\n'), 1);
+    QCOMPARE(added.mid(15, added.size() - 15 - eol.size()),
+             QByteArray(";       Low;*;   200.000; ;   220.000;!;     1.000; "));
+}
+
+void CommandsGuiTest::saveWithoutWritableFile()
+{
+    ProgramRun run;
+    QVERIFY(run.Open());
+    const QString dir = run.Work().Path();
+    const QFile::Permissions writable = QFile::permissions(dir);
+    QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+    QFile probe(run.Work().FilePath("probe"));
+    if (probe.open(QIODevice::WriteOnly)) {
+        // Permissions do not stop root: a folder in the file's place does.
+        probe.close();
+        probe.remove();
+        QVERIFY(QDir(dir).mkdir("KX380_Measurements.txt"));
+    }
+    Action(run, "mnuSave")->trigger();
+    QTest::mousePress(Button(run, "cmdSave"), Qt::LeftButton);
+    QTest::mousePress(Button(run, "cmdSave"), Qt::LeftButton);
+    QVERIFY(!QFileInfo(run.Work().FilePath("KX380_Measurements.txt")).isFile());
+    QVERIFY(!MeasFile.MeasLogHeaderPending);
+    QVERIFY(run.Window()->isVisible());
+    QFile::setPermissions(dir, writable);
+}
+
+void CommandsGuiTest::frequencyReachesProbe()
+{
+    ProgramRun run;
+    ParamRecord.FreqCorrectionOff = false;
+    ParamRecord.CorrectionFreq = 100.0f;
+    QVERIFY(run.Open());
+    QLineEdit *freq = Field(run, "txtFreq");
+    QPushButton *onOff = Button(run, "cmdFreq");
+    run.Step("measuring", [&] { return Measuring(run); },
+             [&] {
+                 QCOMPARE(run.Count("#00k 10000*"), 1);  // the initialisation's
+                 Enter(freq, "12.5");
+             });
+    run.Step("new frequency sent", [&] { return run.Count("#00k 1250*") == 1; },
+             {});
+    run.Step("measuring again", [&] { return ReadingAfter(run, "#00k 1250*"); },
+             [&] { QTest::mousePress(onOff, Qt::LeftButton); });
+    run.Step("correction off sent", [&] { return ReadingAfter(run, "#00k 0*"); },
+             [&] {
+                 QCOMPARE(onOff->text(), QString("ON"));
+                 QVERIFY(!freq->isEnabled());
+                 QCOMPARE(Label(run, "lbFreq")->text(), "OFF" + QString(10, ' '));
+                 QVERIFY(ParamRecord.FreqCorrectionOff);
+                 QTest::mousePress(onOff, Qt::LeftButton);
+             });
+    run.Step("shown frequency sent again", [&] { return run.Count("#00k 1250*") == 2; },
+             [&] {
+                 QCOMPARE(onOff->text(), QString("OFF"));
+                 QVERIFY(freq->isEnabled());
+                 QVERIFY(!ParamRecord.FreqCorrectionOff);
+             });
+    run.Step("readings go on", [&] { return ReadingAfter(run, "#00k 1250*"); });
+    QVERIFY2(run.Run(20000), qPrintable(run.FailedStep()));
+}
+
+void CommandsGuiTest::filterChangeReachesProbe()
+{
+    ProgramRun run;
+    ParamRecord.FilterNumber = 1;
+    ParamRecord.ReadingRate = 0.2f;
+    QVERIFY(run.Open());
+    int correctionFrames = 0;
+    run.Step("measuring", [&] { return Measuring(run, 2); },
+             [&] {
+                 correctionFrames = CountCorrectionFrames(run);
+                 run.Window()->Slot_changeFilter(3);
+             });
+    run.Step("filter sent", [&] { return run.Count("#00f2*") == 1; });
+    run.Step("three readings after it", [&] {
+        const QStringList frames = run.Frames();
+        return frames.mid(frames.indexOf("#00f2*")).count("#00?T*") >= 3;
+    });
+    QVERIFY2(run.Run(20000), qPrintable(run.FailedStep()));
+
+    const QStringList frames = run.Frames();
+    const QStringList after = frames.mid(frames.indexOf("#00f2*") + 1);
+    // Battery and temperature are not asked again as in the initialisation
+    // (one right after the other); only their 5-second turns may come.
+    for (int i = 0; i + 1 < after.size(); ++i)
+        QVERIFY2(!(after[i] == "#00?b*" && after[i + 1] == "#00?t*"), qPrintable(after.join(' ')));
+    QCOMPARE(CountCorrectionFrames(run), correctionFrames);
+    QCOMPARE(ParamRecord.FilterNumber, short(3));
+}
+
+void CommandsGuiTest::holdStopsReadingsOnly()
+{
+    ProgramRun run;
+    ParamRecord.ReadingRate = 0.2f;
+    QVERIFY(run.Open());
+    QPushButton *hold = Button(run, "cmdHold");
+    int readingsAtHold = 0;
+    int framesAtHold = 0;
+    run.Step("measuring", [&] { return Measuring(run, 2); },
+             [&] {
+                 QTest::mousePress(hold, Qt::LeftButton);
+                 QCOMPARE(hold->text(), QString("Run"));
+                 readingsAtHold = run.Count("#00?T*");
+                 framesAtHold = run.Frames().size();
+             });
+    run.Wait("held", 6000);
+    run.Step("checked", {}, [&] {
+        const QStringList held = run.Frames().mid(framesAtHold);
+        QVERIFY2(held.count("#00?T*") <= 1, qPrintable(held.join(' ')));
+        QVERIFY2(held.count("#00?b*") + held.count("#00?t*") >= 1, qPrintable(held.join(' ')));
+        readingsAtHold = run.Count("#00?T*");
+        QTest::mousePress(hold, Qt::LeftButton);
+        QCOMPARE(hold->text(), QString("Hold"));
+    });
+    run.Step("readings again", [&] { return run.Count("#00?T*") >= readingsAtHold + 2; });
+    QVERIFY2(run.Run(20000), qPrintable(run.FailedStep()));
+}
+
+void CommandsGuiTest::xyzToggle()
+{
+    ProgramRun run;
+    ParamRecord.XyzMode = false;
+    ParamRecord.ReadingRate = 0.5f;
+    QVERIFY(run.Open());
+    QPushButton *xyz = Button(run, "cmdXYZ");
+    run.Step("measuring", [&] { return Measuring(run); },
+             [&] {
+                 QCOMPARE(xyz->text(), QString("XYZ"));
+                 QTest::mousePress(xyz, Qt::LeftButton);
+                 QCOMPARE(run.Window()->cursor().shape(), Qt::WaitCursor);
+                 QVERIFY(ParamRecord.XyzMode);
+                 QVERIFY(!ProbeState.TotalOnly);
+                 QCOMPARE(xyz->text(), QString("TOT"));
+                 QVERIFY(!Averaging.AverageFull);
+             });
+    run.Step("axes asked", [&] { return run.Count("#00?A*") >= 1; });
+    run.Step("arrow cursor after one interval",
+             [&] { return run.Window()->cursor().shape() == Qt::ArrowCursor; });
+    QVERIFY2(run.Run(15000), qPrintable(run.FailedStep()));
+    QCOMPARE(Label(run, "lbReadTot")->text(), QString("50.000"));
+}
+
+void CommandsGuiTest::saveLiveReading()
+{
+    ProgramRun run;
+    ParamRecord.ReadingRate = 0.2f;
+    ParamRecord.SeparatorIndex = 1;
+    QVERIFY(run.Open());
+    MessageBoxAnswerer answerer;
+    run.Step("measuring", [&] { return Measuring(run, 2) && Label(run, "lbMisura")->text() == "50.000"; },
+             [&] {
+                 Action(run, "mnuSave")->trigger();
+                 QTest::mousePress(Button(run, "cmdSave"), Qt::LeftButton);
+                 QTest::mousePress(Button(run, "cmdSave"), Qt::LeftButton);
+                 answerer.Queue(Answer::Button(QMessageBox::Yes));
+                 QTest::mousePress(Button(run, "cmdExit"), Qt::LeftButton);
+             });
+    QVERIFY2(run.Run(15000), qPrintable(run.FailedStep()));
+    QCOMPARE(run.ExitCode(), 0);
+
+    const QList<QByteArray> lines = Lines(run.FileBytes("KX380_Measurements.txt"));
+    QCOMPARE(lines.size(), 7);
+    QVERIFY2(lines[0].endsWith(" (" + ProbeState.ProbeDescription.toLatin1() + ")"), lines[0].constData());
+    QCOMPARE(lines[1], QByteArray("Time           ,    X(V/m), ,    Y(V/m), ,    Z(V/m), ,    T(V/m),"));
+    QCOMPARE(lines[2], QByteArray());
+    for (int i : {3, 4})
+        QCOMPARE(lines[i].mid(15), QByteArray(",         -, ,         -, ,         -, ,    50.000, "));
+    QCOMPARE(lines[5], QByteArray(" "));
+    QCOMPARE(lines[6], QByteArray(" "));
+}
+
+void CommandsGuiTest::closeDeclined()
+{
+    ProgramRun run;
+    ParamRecord.ReadingRate = 0.2f;
+    QVERIFY(run.Open());
+    MessageBoxAnswerer answerer;
+    int readings = 0;
+    run.Step("measuring", [&] { return Measuring(run); },
+             [&] {
+                 answerer.Queue(Answer::Button(QMessageBox::No));
+                 run.Window()->close();
+                 QCOMPARE(answerer.Count(), 1);
+                 QCOMPARE(answerer.Seen()[0].text, QString("Sure to switch WinKX380 OFF?"));
+                 QCOMPARE(answerer.Seen()[0].title, QString("Warning"));
+                 QCOMPARE(answerer.Seen()[0].icon, QMessageBox::Warning);
+                 QVERIFY(run.Window()->isVisible());
+                 readings = run.Count("#00?T*");
+                 answerer.Queue(Answer::Button(QMessageBox::No));
+                 QTest::mousePress(Button(run, "cmdExit"), Qt::LeftButton);
+                 QCOMPARE(answerer.Count(), 2);
+             });
+    run.Step("readings go on", [&] { return run.Count("#00?T*") >= readings + 3; });
+    QVERIFY2(run.Run(15000), qPrintable(run.FailedStep()));
+    QCOMPARE(run.ExitCode(), -1);
+    QVERIFY(run.Window()->isVisible());
+    QCOMPARE(run.Count("#00!*"), 0);
+    QVERIFY(!QFile::exists(run.Work().FilePath("Param.dat")));
+    QVERIFY(!QFile::exists(run.Work().FilePath("KX380_Measurements.txt")));
+}
+
+void CommandsGuiTest::closeAccepted()
+{
+    ProgramRun run;
+    ParamRecord.ReadingRate = 0.2f;
+    ParamRecord.FreqCorrectionOff = false;
+    ParamRecord.CorrectionFreq = 100.0f;
+    QVERIFY(run.Open());
+    MessageBoxAnswerer answerer;
+    run.Step("measuring", [&] { return Measuring(run); }, [&] { Enter(Field(run, "txtFreq"), "12.5"); });
+    run.Step("frequency sent", [&] { return ReadingAfter(run, "#00k 1250*"); },
+             [&] { run.Window()->Slot_changeFilter(4); });
+    run.Step("filter sent", [&] { return ReadingAfter(run, "#00f3*"); },
+             [&] {
+                 Enter(Field(run, "txtRate"), "0.5");
+                 run.Window()->Slot_changeAverage(4, 1);
+                 QTest::mousePress(Button(run, "cmdXYZ"), Qt::LeftButton);
+                 Action(run, "mnuMinGui")->trigger();
+                 ParamRecord.SeparatorIndex = 2;
+                 ParamRecord.TimeDiv = 7;
+                 Action(run, "mAvg")->trigger();
+                 Action(run, "mBatVolt")->trigger();
+                 Action(run, "About")->trigger();
+             });
+    run.Step("axes asked", [&] { return run.Count("#00?A*") >= 1; },
+             [&] {
+                 answerer.Queue(Answer::Button(QMessageBox::Yes));
+                 QTest::mousePress(Button(run, "cmdExit"), Qt::LeftButton);
+             });
+    QVERIFY2(run.Run(20000), qPrintable(run.FailedStep()));
+
+    QCOMPARE(run.ExitCode(), 0);
+    QCOMPARE(answerer.Count(), 1);
+    QCOMPARE(run.Count("#00!*"), 1);
+    QCOMPARE(run.Frames().last(), QString("#00!*"));
+    QCOMPARE(run.FileBytes("KX380_Measurements.txt"), " " + TextLineEnd() + " " + TextLineEnd());
+    QVERIFY(!QFile::exists(run.Work().FilePath("LogBatTemp.txt")));
+    for (QWidget *w : std::initializer_list<QWidget *>{AvgWindow, VoltBatWindow, AboutWindow})
+        QVERIFY(!w->isVisible());
+
+    const QByteArray bytes = run.FileBytes("Param.dat");
+    QCOMPARE(bytes.size(), ParamFileSize);
+    const ParamRecordData saved = ParamRecordFromBytes(bytes);
+    QCOMPARE(saved.CorrectionFreq, 12.5f);
+    QCOMPARE(saved.FreqCorrectionOff, false);
+    QCOMPARE(saved.ReadingRate, 0.5f);
+    QCOMPARE(saved.FilterNumber, short(4));
+    QCOMPARE(saved.AverageIndex, short(1));
+    QCOMPARE(saved.AverageCount, short(4));
+    QCOMPARE(saved.XyzMode, true);
+    QCOMPARE(saved.MinGuiEnabled, false);
+    QCOMPARE(saved.SeparatorIndex, 2);
+    QCOMPARE(saved.TimeDiv, 7);
+    QCOMPARE(saved.ComPort, ParamRecord.ComPort);
+    QCOMPARE(bytes, ParamRecordBytes(ParamRecord));
+}
+
+void CommandsGuiTest::closeBeforeProbeAnswered()
+{
+    kx38x::ProbeSimConfig config;
+    config.fault = kx38x::SimFault::Silent;
+    ProgramRun run(config);
+    QVERIFY(run.Open());
+    MessageBoxAnswerer answerer;
+    run.Step("asked for the probe", [&] { return run.Count("#00?v*") >= 2; },
+             [&] {
+                 answerer.Queue(Answer::Button(QMessageBox::Yes));
+                 run.Window()->close();
+             });
+    QVERIFY2(run.Run(15000), qPrintable(run.FailedStep()));
+    QCOMPARE(run.ExitCode(), 0);
+    QCOMPARE(answerer.Count(), 1);
+    QCOMPARE(answerer.Seen()[0].text, QString("Sure to switch WinKX380 OFF?"));
+    QCOMPARE(run.Count("#00!*"), 0);
+    QCOMPARE(run.FileBytes("KX380_Measurements.txt"), " " + TextLineEnd() + " " + TextLineEnd());
+    QVERIFY(QFile::exists(run.Work().FilePath("Param.dat")));
+}
+
+void CommandsGuiTest::languageChange_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("German") << "en" << "de" << "Warnung"
+                            << QString(8, ' ') + "Sprache verändert.\rSoftware muss neu gestartet werden";
+    QTest::newRow("Italian") << "de" << "it" << "Attenzione"
+                             << QString(8, ' ') + "Cambiamento lingua.\rIl Software dovrà essere riavviato";
+    // English translates nothing; no other translator is installed here.
+    QTest::newRow("English") << "it" << "en" << "Warning"
+                             << QString(8, ' ') + "Language changed.\rSoftware needs to be restarted";
+}
+
+void CommandsGuiTest::languageChange()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, chosen);
+    QFETCH(QString, title);
+    QFETCH(QString, notice);
+    ProgramRun run;
+    CommonRoutines::QStringToChars(stored, ParamRecord.LanguageCode, 9);
+    QVERIFY(run.Open());
+    MessageBoxAnswerer answerer;
+    QAction *choice = nullptr;
+    for (QAction *a : Child<QMenu>(run.Window(), "menuLanguages")->actions())
+        if (a->data().toString() == chosen)
+            choice = a;
+    QVERIFY(choice);
+    run.Step("measuring", [&] { return Measuring(run); }, [&] { choice->trigger(); });
+    QVERIFY2(run.Run(15000), qPrintable(run.FailedStep()));
+
+    QCOMPARE(run.ExitCode(), 0);
+    QCOMPARE(answerer.Count(), 1);  // the notice; no switch-off question
+    QCOMPARE(answerer.Seen()[0].title, title);
+    QCOMPARE(answerer.Seen()[0].text, notice);
+    QCOMPARE(answerer.Seen()[0].icon, QMessageBox::Warning);
+    QCOMPARE(run.Count("#00!*"), 1);
+    QCOMPARE(run.FileBytes("KX380_Measurements.txt"), " " + TextLineEnd() + " " + TextLineEnd());
+    const QByteArray bytes = run.FileBytes("Param.dat");
+    QCOMPARE(bytes.size(), ParamFileSize);
+    QByteArray code = chosen.toLatin1();
+    code.append(10 - code.size(), '\0');
+    QCOMPARE(bytes.mid(166, 10), code);
+}
+
+void CommandsGuiTest::batTempLog()
+{
+    // Started with "-- /CONTBAT=0/ /logbat /logbxyz".
+    QCOMPARE(CommonRoutines::JoinedCommandLine(), QString("/CONTBAT=0/ /logbat /logbxyz "));
+    ProgramRun run;
+    ParamRecord.ReadingRate = 0.5f;
+    QVERIFY(run.Open());
+    QCOMPARE(MeasFile.ContBat, short(0));
+    QVERIFY(MeasFile.LogBatFlag && MeasFile.LogBxyzFlag);
+    MessageBoxAnswerer answerer;
+    run.Step("first data lines", [&] { return Lines(run.FileBytes("LogBatTemp.txt")).size() >= 6; },
+             [&] {
+                 answerer.Queue(Answer::Button(QMessageBox::Yes));
+                 run.Window()->close();
+             });
+    QVERIFY2(run.Run(15000), qPrintable(run.FailedStep()));
+    QCOMPARE(run.ExitCode(), 0);
+
+    const QList<QByteArray> lines = Lines(run.FileBytes("LogBatTemp.txt"));
+    QCOMPARE(lines.size(), 8);
+    const QString stamp = "^\\d\\d/\\d\\d/\\d{4} - \\d\\d:\\d\\d:\\d\\d - ";
+    QVERIFY(Matches(stamp + "Battery and temperature log$", lines[0]));
+    QCOMPARE(lines[1], QByteArray("hh.mm.ss\tTemp.\tBat. (V)"));
+    QVERIFY(Matches(stamp + "Temperature, battery and XYZ fields log$", lines[2]));
+    QCOMPARE(lines[3], QByteArray("hh.mm.ss\tTemp.\tBat. (V)\tX (V/m)\tY (V/m)\tZ (V/m)"));
+    // 640 counts are 3 V, 700 counts 30.4 degrees (Latin-1 degree sign).
+    QVERIFY2(Matches("^\\d\\d:\\d\\d:\\d\\d\t30\\.4 \u00B0C\t3$", lines[4]), lines[4].constData());
+    const QByteArray xyz = '\t' + Label(run, "lbReadX")->text().toLatin1() + '\t'
+                           + Label(run, "lbReadY")->text().toLatin1() + '\t' + Label(run, "lbReadZ")->text().toLatin1();
+    QCOMPARE(lines[5], lines[4] + xyz);
+    QCOMPARE(lines[6], QByteArray());
+    QCOMPARE(lines[7], QByteArray());
+}
+
+int main(int argc, char **argv)
+{
+    std::vector<char *> programArgs{argv[0]};
+    std::vector<char *> testArgs{argv[0]};
+    bool program = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!program && std::strcmp(argv[i], "--") == 0) {
+            program = true;
+            continue;
+        }
+        (program ? programArgs : testArgs).push_back(argv[i]);
+    }
+    int programArgc = int(programArgs.size());
+    programArgs.push_back(nullptr);
+    QApplication app(programArgc, programArgs.data());
+    CommandsGuiTest test;
+    return QTest::qExec(&test, int(testArgs.size()), testArgs.data());
+}
+
+#include "tst_commands_gui.moc"
