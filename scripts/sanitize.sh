@@ -11,6 +11,16 @@ start=$(date +%s)
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX38X_SANITIZE=ON >/dev/null
 cmake --build "$dir" -j"$jobs"
 
+# Sanitized code runs several times slower: stretch every test's time limit
+# (in the generated test lists of this build dir only).
+factor="${KX38X_ASAN_TIMEOUT_FACTOR:-4}"
+# A marker line keeps a list that cmake did not write again from being
+# stretched twice.
+find "$dir" \( -name CTestTestfile.cmake -o -name '*_tests.cmake' \) -print0 |
+  xargs -0 -r grep -L -Z '^# kx38x: time limits stretched' |
+  xargs -0 -r perl -pi -e 's/TIMEOUT "?(\d+)"?/"TIMEOUT \"" . ($1 * '"$factor"') . "\""/ge;
+                           $_ .= "# kx38x: time limits stretched\n" if eof' || true
+
 supp="$root/tests/sanitizer"
 logdir="$(mktemp -d "${TMPDIR:-/tmp}/kx38x-asan.XXXXXX")"
 # Reports go to files (one per process) so that reports of child processes and of
