@@ -34,8 +34,10 @@ while read -r name corpus; do
   [ -d "$corpus" ] && cp -r "$corpus/." "$work/$name/"
   log="$work/$name.log"
   t0=$(date +%s)
-  if "$root/$dir/bin/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=4096 \
-       -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$work/$name" >"$log" 2>&1; then
+  mkdir -p "$work/run-$name"
+  # From a scratch working directory: the programs' code writes its files there.
+  if (cd "$work/run-$name" && "$root/$dir/bin/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=4096 \
+       -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$work/$name" >"$log" 2>&1); then
     outcome="ok"
   else
     outcome="CRASHED"

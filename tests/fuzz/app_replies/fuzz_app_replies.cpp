@@ -5,6 +5,7 @@
 #include "GuiKX38x.h"
 #include "ParamRecord.h"
 #include "ProbeLink.h"
+#include "ProbeProtocol.h"
 #include "ProbeState.h"
 #include "ReadingDecoder.h"
 
@@ -25,6 +26,8 @@ void Setup()
 {
     static QTemporaryDir work;
     static QTemporaryDir ports;  // no ports at all: the window opens none
+    // The window writes its files to the working directory (libFuzzer's
+    // corpus and artifact paths must therefore be absolute).
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("KX38X_PORTS", ports.path().toLocal8Bit());
     QDir::setCurrent(work.path());
@@ -63,7 +66,8 @@ void Decoders(const uint8_t *data, size_t size)
     ReadingCellFor(m, low, star, size > 20 && (data[20] & 1), full, over);
     ThresholdsFor(FloatAt(data, size, 0), static_cast<short>(1 + (size > 4 ? data[4] % 8 : 0)), std::sqrt(3.0f));
     PlotScaleFor(full);
-    BatteryPercentFor(m);
+    // The voltage only ever comes from a battery reply's 16-bit count.
+    BatteryPercentFor(kx38x::BatteryVoltsSingle(size > 1 ? data[0] | data[1] << 8 : 0));
 }
 
 }  // namespace
