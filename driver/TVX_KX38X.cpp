@@ -28,7 +28,7 @@ unsigned char ProbeDataCopy[382] = {};             // block bytes 0..381, letter
 std::map<int, std::unique_ptr<SerialLine>> Lines;  // the ports this library opened
 
 constexpr int kAttempts = 4;
-constexpr int kBlockReadCount = 382;
+constexpr int kBlockReadCount = kx38x::kProbeDataReplySize;  // 383; the first 382 are kept
 constexpr int kBlockAcceptCount = 256;
 constexpr size_t kMaxPortNameLength = 255;
 
@@ -166,6 +166,9 @@ int OpenProbe(const char *model, ProbeHandle *handle, const char *port)
     if (status == AllOk) {
         // Into a buffer of our own: a failed block read leaves the copy of
         // the last good block (which other open handles use) as it was.
+        // The read takes the whole block, its last byte too: left on the
+        // wire, that byte would arrive after the next exchange's purge and
+        // stand in front of the next reply.
         unsigned char block[kBlockReadCount + 1];
         const Exchange x = {kx38x::Frame(ProbeCommand::QueryProbeData), kBlockReadCount, kBlockAcceptCount, 0, 0};
         status = RunExchange(l, x, block);

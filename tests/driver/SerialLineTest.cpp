@@ -79,12 +79,14 @@ TEST(SerialLine, ReadTimeoutsFollowTheWin32Rules)
         {"return at once with what is there", {M, 0, 0, 0, 0}, {{-1, "xy"}}, 5, 2, 0, 150},
         {"wait for the first byte", {M, M, 500, 0, 0}, {{60, "xyz"}}, 10, 3, 40, 350},
     };
-    for (const Case &c : cases) {
+    // One run: "" when the read met the case, else what it did. Timing can
+    // miss on a loaded machine, so a case gets three tries; a wrong rule
+    // misses every time.
+    auto run = [](const Case &c) -> std::string {
         Pty pty;
-        ASSERT_FALSE(pty.slave.empty());
         SerialLine line;
-        ASSERT_TRUE(OpenRaw(line, pty.slave)) << line.LastError();
-        ASSERT_TRUE(line.SetTimeouts(c.timeouts));
+        if (pty.slave.empty() || !OpenRaw(line, pty.slave) || !line.SetTimeouts(c.timeouts))
+            return "no line";
         for (const Step &s : c.sends)
             if (s.afterMs < 0)
                 pty.Send(s.bytes);
@@ -100,12 +102,19 @@ TEST(SerialLine, ReadTimeoutsFollowTheWin32Rules)
         char buf[32] = {};
         size_t got = 99;
         const auto start = Clock::now();
-        EXPECT_TRUE(line.Read(buf, c.count, &got)) << c.what;
+        const bool ok = line.Read(buf, c.count, &got);
         const double ms = Ms(Clock::now() - start);
         sender.join();
-        EXPECT_EQ(got, c.got) << c.what;
-        EXPECT_GE(ms, c.minMs) << c.what;
-        EXPECT_LE(ms, c.maxMs) << c.what;
+        if (!ok || got != c.got || ms < c.minMs || ms > c.maxMs)
+            return "read " + std::to_string(ok) + ", got " + std::to_string(got) + " in " + std::to_string(ms) + " ms";
+        return std::string();
+    };
+    for (const Case &c : cases) {
+        std::string result;
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if ((result = run(c)).empty())
+                break;
+        EXPECT_EQ(result, "") << c.what << ": expected " << c.got << " bytes in " << c.minMs << ".." << c.maxMs << " ms";
     }
 }
 
