@@ -444,6 +444,8 @@ void SetAddGui::ReadReply()
             continue;
         }
         TakeWaitingBytes();
+        if (ReplyText.isEmpty())
+            continue;
         const QChar letter = ReplyText.at(0);
         ReplyText.remove(0, 1);
 
