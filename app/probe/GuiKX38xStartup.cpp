@@ -45,7 +45,8 @@ void GuiKX38x::FormLoad()
 {
     if (loaded)
         return;
-    CommonRoutinesInstance = new CommonRoutines;
+    if (!CommonRoutinesInstance)
+        CommonRoutinesInstance = new CommonRoutines;
 
     AverageStatusTimer = new QTimer(this);
     connect(AverageStatusTimer, &QTimer::timeout, this, &GuiKX38x::Slot_Timer1);
@@ -136,7 +137,7 @@ void GuiKX38x::FormLoad()
 void GuiKX38x::OpenProbePort()
 {
     const QString name = QStringLiteral("COM") + QString::number(ParamRecord.ComPort);
-    port = new QSerialPort;
+    port = new QSerialPort(this);
     // The COM name stands for a device that the port-naming module finds.
     const std::string device = kx38x::ResolvePort(name.toStdString());
     port->setPortName(QString::fromStdString(device));
