@@ -1,5 +1,6 @@
 // Start-up of the main window: timers, auxiliary windows, the initial state
 // of the probe link and the display, and the probe's serial port.
+#include <QPointer>
 #include "GuiKX38x.h"
 
 #include <QMessageBox>
@@ -60,6 +61,22 @@ void GuiKX38x::FormLoad()
     AboutWindow = new frmAbout;
     FilterWindow = new frmFilter;
     ChartWindow = new chart;
+    // The top-level windows made here go with this window.
+    const QList<QPointer<QWidget>> made{MinGuiWindow, VoltBatWindow, AvgWindow, AboutWindow, FilterWindow, ChartWindow};
+    connect(this, &QObject::destroyed, [made]() {
+        for (const QPointer<QWidget> &w : made) {
+            QWidget *window = w.data();
+            if (!window)
+                continue;
+            if (window == MinGuiWindow) MinGuiWindow = nullptr;
+            if (window == VoltBatWindow) VoltBatWindow = nullptr;
+            if (window == AvgWindow) AvgWindow = nullptr;
+            if (window == AboutWindow) AboutWindow = nullptr;
+            if (window == FilterWindow) FilterWindow = nullptr;
+            if (window == ChartWindow) ChartWindow = nullptr;
+            delete window;
+        }
+    });
 
     connect(FilterWindow, &frmFilter::Signals_changeFilter, this, &GuiKX38x::Slot_changeFilter);
     connect(AvgWindow, &frmAvg::Signals_changeAverage, this, &GuiKX38x::Slot_changeAverage);

@@ -49,8 +49,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), loaded(false), ui
     ui->setupUi(this);
     // No title bar and no close button: cmdExit is the way out.
     setWindowFlags(Qt::CustomizeWindowHint);
-    installEventFilter(new FrmMainwindowEventFilter(this));
-    ui->ComboPortDevice->installEventFilter(new CbxPortDevEventFilter(this));
+    // The filters are children of the window, so they go with it.
+    auto *windowFilter = new FrmMainwindowEventFilter(this);
+    windowFilter->setParent(this);
+    installEventFilter(windowFilter);
+    auto *portFilter = new CbxPortDevEventFilter(this);
+    portFilter->setParent(this);
+    ui->ComboPortDevice->installEventFilter(portFilter);
     connect(ui->ComboPortDevice, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this](int index) { on_ComboPortDevice_currentIndexChanged(ui->ComboPortDevice->itemText(index)); });
     if (!PortTranslator)

@@ -40,7 +40,7 @@ Settings::Settings(QWidget *parent) : QWidget(parent), ui(new Ui::Settings)
     setWindowTitle(QStringLiteral("WinKX380 - ") + tr("Settings"));
     setWindowFlags(Qt::WindowCloseButtonHint);
     loaded = false;
-    installEventFilter(new FrmSettingsEventFilter(this));
+    installEventFilter(new FrmSettingsEventFilter(this, this));
 }
 
 Settings::~Settings()

@@ -19,11 +19,11 @@ frmAbout::frmAbout(QWidget *parent)
       ui(new Ui::frmAbout)
 {
     ui->setupUi(this);
-    installEventFilter(new FrmAboutEventFilter(this));
-    ui->lbInternet->installEventFilter(new LbInternetEventFilter(this));
-    ui->lbEmail->installEventFilter(new LbEmailEventFilter(this));
-    ui->FraInternet->installEventFilter(new MouseMoveFraInternetEventFilter(this));
-    ui->FraEmail->installEventFilter(new MouseMoveFraEmailEventFilter(this));
+    installEventFilter(new FrmAboutEventFilter(this, this));
+    ui->lbInternet->installEventFilter(new LbInternetEventFilter(this, this));
+    ui->lbEmail->installEventFilter(new LbEmailEventFilter(this, this));
+    ui->FraInternet->installEventFilter(new MouseMoveFraInternetEventFilter(this, this));
+    ui->FraEmail->installEventFilter(new MouseMoveFraEmailEventFilter(this, this));
 }
 
 frmAbout::~frmAbout()

@@ -11,7 +11,7 @@ frmAvg::frmAvg(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowTitle(tr("Average"));
-    installEventFilter(new FrmAvgEventFilter(this));
+    installEventFilter(new FrmAvgEventFilter(this, this));
 }
 
 frmAvg::~frmAvg()

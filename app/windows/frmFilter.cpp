@@ -99,7 +99,7 @@ frmFilter::frmFilter(QWidget *parent) : QMainWindow(parent), ui(new Ui::frmFilte
     setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui->setupUi(this);
     setWindowTitle(tr("Filter"));
-    windowFilter = new FrmFilterEventFilter(this);
+    windowFilter = new FrmFilterEventFilter(this, this);
     installEventFilter(windowFilter);
 }
 

@@ -12,7 +12,7 @@ frmVoltBat::frmVoltBat(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowTitle(tr("Battery Voltage"));
-    installEventFilter(new FrmVoltBatEventFilter(this));
+    installEventFilter(new FrmVoltBatEventFilter(this, this));
 }
 
 frmVoltBat::~frmVoltBat()

@@ -81,6 +81,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void firstReadingThenSegments();
     void pauseAndResume();
@@ -142,6 +143,12 @@ void TestChart::cleanup()
         window->on_cmdStop_pressed();
     }
     work.reset();
+}
+
+void TestChart::cleanupTestCase()
+{
+    delete window;
+    window = nullptr;
 }
 
 void TestChart::Reading(float t, float dtMs, float x, float y, float z)

@@ -45,6 +45,14 @@ ProgramRun::~ProgramRun()
     // it, so that no lock file of the port outlives the test.
     if (window_ && window_->port)
         window_->port->close();
+    // One test may start the program several times: each run takes its
+    // windows with it.
+    if (GuiKX38xWindow == window_)
+        GuiKX38xWindow = nullptr;
+    delete window_;
+    delete SettingsWindow;
+    SettingsWindow = nullptr;
+    delete portWindow_;
 }
 
 bool ProgramRun::Open()
