@@ -4,7 +4,14 @@
 
 #include <QStringList>
 
-CommControl::CommControl() = default;
+CommControl::CommControl()
+{
+    QObject::connect(&port, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError error) {
+        if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+            error == QSerialPort::WriteError)
+            lineFailed = true;
+    });
+}
 
 CommControl::~CommControl()
 {
@@ -105,7 +112,17 @@ CommControl::Error CommControl::SetPortOpen(bool open)
         return DeviceUnavailable;
     }
     port.clear(QSerialPort::AllDirections);
+    lineFailed = false;
     return NoError;
+}
+
+bool CommControl::ReopenIfFailed()
+{
+    if (!lineFailed)
+        return port.isOpen();
+    if (port.isOpen())
+        port.close();
+    return SetPortOpen(true) == NoError;
 }
 
 // Moves what the system holds for the line into the port's buffer without
