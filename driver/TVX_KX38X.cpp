@@ -401,7 +401,7 @@ TVX_API int TVX_CALL TVX_ReadTotalField(ProbeHandle handle, float *total)
         if (status != AllOk)
             return status;
         const float square = kx38x::FloatFromLittleEndian(reply + 1);
-        if (square < 0.0f)
+        if (!(square >= 0.0f))  // a NaN is no reading either
             return static_cast<int>(ProbeUnderRange);
         const float value = std::sqrt(square);
         if (value > FullScale())
@@ -427,7 +427,7 @@ TVX_API int TVX_CALL TVX_ReadAxisField(ProbeHandle handle, float *x, float *y, f
                             kx38x::FloatFromLittleEndian(reply + 9)};
         const float fullScale = FullScale();
         for (float a : v)
-            if (a < 0.0f)
+            if (!(a >= 0.0f))  // a NaN is no reading either
                 return static_cast<int>(ProbeUnderRange);
         for (float a : v)
             if (a > fullScale)

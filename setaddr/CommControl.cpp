@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 CommControl::CommControl()
 {
     QObject::connect(&port, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError error) {
@@ -137,19 +139,27 @@ void CommControl::Pump()
 
 int CommControl::InBufferCount()
 {
+    if (memorySource) {
+        memoryInput += memorySource();
+        return static_cast<int>(memoryInput.size());
+    }
     Pump();
     return port.isOpen() ? static_cast<int>(port.bytesAvailable()) : 0;
 }
 
 QByteArray CommControl::Input()
 {
+    if (memorySource) {
+        memoryInput += memorySource();
+        return std::exchange(memoryInput, QByteArray());
+    }
     Pump();
     return port.isOpen() ? port.readAll() : QByteArray();
 }
 
 void CommControl::Output(const QByteArray &bytes)
 {
-    if (!port.isOpen() || bytes.isEmpty())
+    if (memorySource || !port.isOpen() || bytes.isEmpty())
         return;
     port.write(bytes);
     // Hand everything to the system now; the probe sees the frame without

@@ -12,6 +12,8 @@
 #include <QSerialPort>
 #include <QString>
 
+#include <functional>
+
 class CommControl
 {
 public:
@@ -61,9 +63,16 @@ public:
     // The device path of the open port ("" when closed).
     QString DevicePath() const;
 
+    // Test seam: an in-memory line in place of the port. While set, every
+    // look at the input appends what the source returns, and output is
+    // dropped; the port itself is not touched.
+    void SetMemorySource(std::function<QByteArray()> source) { memorySource = std::move(source); }
+
 private:
     void Pump();
 
+    std::function<QByteArray()> memorySource;
+    QByteArray memoryInput;
     QSerialPort port;
     bool lineFailed = false;
     QString devicePath;

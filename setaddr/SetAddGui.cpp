@@ -137,6 +137,8 @@ bool SetAddGui::FormLoad()
 QMessageBox::StandardButton SetAddGui::Box(QMessageBox::Icon icon, const QString &title, const QString &text,
                                            QMessageBox::StandardButtons buttons)
 {
+    if (AnswerBox)
+        return AnswerBox(text);
     QMessageBox box(icon, title, text, buttons, isVisible() ? this : nullptr);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -216,6 +218,8 @@ void SetAddGui::flushcom()
 
 void SetAddGui::delay(double milliseconds)
 {
+    if (SkipDelays)
+        return;
     QElapsedTimer timer;
     timer.start();
     const qint64 span = static_cast<qint64>(milliseconds * 1e6);
@@ -441,6 +445,8 @@ void SetAddGui::ReadReply()
             continue;
         }
         TakeWaitingBytes();
+        if (ReplyText.isEmpty())
+            continue;
         const QChar letter = ReplyText.at(0);
         ReplyText.remove(0, 1);
 

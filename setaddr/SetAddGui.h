@@ -91,6 +91,11 @@ public:
     // Ends the program after the window's unload; tests replace it.
     std::function<void()> EndProgram;
 
+    // Test seams: when set, answers the window's message boxes (given the
+    // text) instead of showing them; SkipDelays makes delay() return at once.
+    std::function<QMessageBox::StandardButton(const QString &text)> AnswerBox;
+    bool SkipDelays = false;
+
     static const char *const kProgramName;
 
 protected:

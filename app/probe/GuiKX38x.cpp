@@ -47,9 +47,9 @@ GuiKX38x::GuiKX38x(QWidget *parent) : QMainWindow(parent), ui(new Ui::GuiKX38x)
     ui->setupUi(this);
     ChartRunning = false;
     ChartPausePhase = 0;
-    txtFreqFilter = new TxtFreqEventFilter(this);
+    txtFreqFilter = new TxtFreqEventFilter(this, this);
     ui->txtFreq->installEventFilter(txtFreqFilter);
-    txtRateFilter = new TxtRateEventFilter(this);
+    txtRateFilter = new TxtRateEventFilter(this, this);
     ui->txtRate->installEventFilter(txtRateFilter);
     loaded = false;
     BuildLanguageMenu();

@@ -188,13 +188,18 @@ private:
     void Reinitialise();
     // Appends whatever the port holds to ReceiveBuffer; true when bytes came.
     bool ReadAvailable();
-    // One pass of a wait: process events, then block at most about 1 ms.
-    void WaitPass();
+    // One pass of a wait: processes events, blocking until the next event
+    // or at most maxMs.
+    void WaitPass(int maxMs);
+    // Processes every event as it comes and sleeps in between until ms have
+    // passed (or, with untilSteered, a slot changed what steers the loop).
+    void IdleWait(int ms, bool untilSteered = false);
 
     void ShowReading(float mean, bool axis, QLabel *text, QLabel *marker);
     void ShowAverageStatus();
     void SetLabelTextColour(QLabel *label, int r, int g, int b);
 
+    QTimer *wakeTimer = nullptr;  // bounds each WaitPass
     TxtFreqEventFilter *txtFreqFilter = nullptr;
     TxtRateEventFilter *txtRateFilter = nullptr;
 };

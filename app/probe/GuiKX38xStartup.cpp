@@ -46,7 +46,8 @@ void GuiKX38x::FormLoad()
 {
     if (loaded)
         return;
-    CommonRoutinesInstance = new CommonRoutines;
+    if (!CommonRoutinesInstance)
+        CommonRoutinesInstance = new CommonRoutines;
 
     AverageStatusTimer = new QTimer(this);
     connect(AverageStatusTimer, &QTimer::timeout, this, &GuiKX38x::Slot_Timer1);
@@ -137,7 +138,7 @@ void GuiKX38x::FormLoad()
 void GuiKX38x::OpenProbePort()
 {
     const QString name = QStringLiteral("COM") + QString::number(ParamRecord.ComPort);
-    port = new QSerialPort;
+    port = new QSerialPort(this);
     LineRecovery::WatchLine(port);
     const bool open = LineRecovery::OpenProbeLine(port, name);
     setWindowTitle(ProductTitle() + CommonRoutines::VersionString() + QStringLiteral(" - ") + name);

@@ -106,11 +106,17 @@ void GuiKX38x::PollLoop()
             ProbeLink.LastPollTime = LinkSeconds();
             RunStep();
         } else {
-            // Up to 10 ms, but not past the next step time, so that the
-            // readings keep their rate.
-            const double due = ProbeLink.PollRunning ? (ProbeLink.RateInForce - elapsed) * 1000.0 : 10.0;
-            CommonRoutines::WaitMs(static_cast<int>(std::clamp(std::ceil(due), 1.0, 10.0)));
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            // Until the next step or battery/temperature time, handling
+            // every event as it comes; a slot that steers the loop ends the
+            // wait at once.
+            double due = 100.0;
+            if (ProbeLink.PollRunning)
+                due = std::min(due, (ProbeLink.RateInForce - elapsed) * 1000.0);
+            if (ProbeState.Connected)
+                due = std::min(due, (CommonRoutines::BatTempPollSeconds() - (LinkSeconds() - lastBatTemp)) * 1000.0);
+            // The last few milliseconds go in short passes, so that a late
+            // wake-up does not delay the step.
+            IdleWait(due > 4.0 ? static_cast<int>(std::min(due, 100.0)) - 3 : 1, true);
         }
     }
 }

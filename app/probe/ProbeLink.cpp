@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QSerialPort>
 #include <QThread>
+#include <QTimer>
 
 #include <cmath>
 
@@ -94,18 +95,58 @@ bool GuiKX38x::ReadAvailable()
     return true;
 }
 
-void GuiKX38x::WaitPass()
+void GuiKX38x::WaitPass(int maxMs)
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (port && port->isOpen()) {
-        // Wakes at the first new byte; a line that is gone reports at once,
-        // so then sleep instead.
-        QElapsedTimer waited;
-        waited.start();
-        if (port->waitForReadyRead(1) || waited.nsecsElapsed() >= 500000)
-            return;
+    // Blocks in the event dispatcher: any event (input, a timer of another
+    // window, bytes on the port) ends the pass at once, otherwise a timer
+    // does after maxMs. Polling on a fixed short tick would cost a wake-up
+    // each time for nothing.
+    if (!wakeTimer) {
+        wakeTimer = new QTimer(this);
+        wakeTimer->setTimerType(Qt::PreciseTimer);
+        wakeTimer->setSingleShot(true);
     }
-    QThread::usleep(1000);
+    wakeTimer->start(qMax(1, maxMs));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    wakeTimer->stop();
+}
+
+namespace {
+// What the window's slots change to steer the poll loop.
+struct LoopControls {
+    short pollStep;
+    float rateInForce, readingRate;
+    bool pollRunning, freqChangePending, xyzMode;
+    bool operator==(const LoopControls &o) const
+    {
+        return pollStep == o.pollStep && rateInForce == o.rateInForce && readingRate == o.readingRate
+               && pollRunning == o.pollRunning && freqChangePending == o.freqChangePending && xyzMode == o.xyzMode;
+    }
+};
+LoopControls CurrentControls()
+{
+    return {ProbeLink.PollStep,      ProbeLink.RateInForce,       ParamRecord.ReadingRate,
+            ProbeLink.PollRunning,   ProbeLink.FreqChangePending, ParamRecord.XyzMode};
+}
+}  // namespace
+
+void GuiKX38x::IdleWait(int ms, bool untilSteered)
+{
+    // Ends by the monotonic clock or by the link clock (which tests move),
+    // and, for the poll loop, as soon as a slot has steered it.
+    QElapsedTimer waited;
+    waited.start();
+    const double end = LinkSeconds() + ms / 1000.0;
+    const LoopControls before = CurrentControls();
+    for (;;) {
+        const qint64 left = ms - waited.elapsed();
+        const double linkLeft = end - LinkSeconds();
+        if (left <= 0 || !(linkLeft > 0) || ProbeLink.ExitRequested)
+            return;
+        if (untilSteered && !(CurrentControls() == before))
+            return;
+        WaitPass(static_cast<int>(qMin<double>(left, std::ceil(linkLeft * 1000.0))));
+    }
 }
 
 short GuiKX38x::WaitForBytes(short count)
@@ -141,7 +182,7 @@ void GuiKX38x::ReceiveReply()
     const bool connected = ProbeState.Connected;
     const int firstWait = connected ? 10 : 100;
     const double window = connected ? 1.0 : 0.1;
-    CommonRoutines::WaitMs(firstWait);
+    IdleWait(firstWait);
     ProbeLink.ReceiveBuffer.clear();
     double start = LinkSeconds();
     for (;;) {
@@ -167,9 +208,10 @@ void GuiKX38x::ReceiveReply()
                 silence -= CommonRoutines::SecondsPerDay();
                 burstDay = t.date;
             }
-            WaitPass();
-            if (!(LinkSeconds() < silence))
+            const double left = silence - t.seconds;
+            if (!(left > 0))
                 break;
+            WaitPass(static_cast<int>(std::ceil(left * 1000.0)));
         }
         if (!came)
             continue;

@@ -16,17 +16,13 @@
 #include "ChartGeometry.h"
 #include "ChartItems.h"
 #include "CommonRoutines.h"
+#include "MainWindow.h"
 #include "Measure.h"
 #include "MeasureFile.h"
 #include "ParamRecord.h"
 #include "ProbeState.h"
 #include "Settings.h"
 #include "ui_chart.h"
-
-#if __has_include("MainWindow.h")
-#include "MainWindow.h"  // SettingsWindow
-#define CHART_HAS_SETTINGS_WINDOW 1
-#endif
 
 bool ChartRunning = false;
 int ChartPausePhase = 0;
@@ -61,11 +57,6 @@ float LevelOf(float v)
     return ChartGeometry::LevelPosition(v, float(ProbeState.PlotOrigin), float(ProbeState.PlotScale));
 }
 
-// Date and time of the clock that the rest of the program paces itself by.
-QDateTime ClockNow()
-{
-    return QDateTime::currentDateTime().addMSecs(CommonRoutines::ClockOffsetMs());
-}
 
 QString AskSaveFileNameByDialog(QWidget *parent)
 {
@@ -268,12 +259,10 @@ void chart::on_cmdSave_pressed()
 
 void chart::on_cmdSettings_pressed()
 {
-#ifdef CHART_HAS_SETTINGS_WINDOW
     if (!SettingsWindow)
         return;
     SettingsWindow->show();
     SettingsWindow->raise();
-#endif
 }
 
 void chart::FormUnLoad()
@@ -305,7 +294,7 @@ QString chart::PauseText(float start, float now, const QDate &startDate, const Q
 
 void chart::AddMeasure(float x, float y, float z, float t, const QTime &previousReading)
 {
-    AddMeasureAfter(x, y, z, t, previousReading, float(ChartGeometry::ElapsedMs(previousReading, ClockNow().time())));
+    AddMeasureAfter(x, y, z, t, previousReading, float(ChartGeometry::ElapsedMs(previousReading, QTime::currentTime())));
 }
 
 void chart::AddMeasureAfter(float x, float y, float z, float t, const QTime &previousReading, float dt)
@@ -563,7 +552,7 @@ void chart::SaveMeasureFile()
         return;
 
     MeasureFileLayout layout;
-    layout.savedAt = ClockNow();
+    layout.savedAt = QDateTime::currentDateTime();
     layout.probeDescription = ProbeState.ProbeDescription;
     layout.timeTitle = tr("Time");
     layout.separator = CommonRoutines::SeparatorText();

@@ -2,9 +2,11 @@
 
 #include "CommonRoutines.h"
 #include "Measure.h"
+#include "MainWindow.h"
 #include "MessageBoxAnswerer.h"
 #include "ParamRecord.h"
 #include "ProbeState.h"
+#include "Settings.h"
 #include "TempWorkDir.h"
 #include "ChartItems.h"
 #include "ui_chart.h"
@@ -19,6 +21,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 #include <memory>
 
 namespace {
@@ -89,6 +92,8 @@ private slots:
     void closing_data();
     void closing();
     void stopAndSave();
+    void translations_data();
+    void translations();
 
 private:
     void Reading(float t, float dtMs = 1000, float x = -1, float y = -1, float z = -1);
@@ -377,6 +382,14 @@ void TestChart::buttonStates()
     QCOMPARE(answerer.Count(), 1);
     QCOMPARE(ChartPausePhase, 0);
     QVERIFY(!ChartRunning && !ChartPaused);
+
+    // Settings opens the settings window.
+    Settings settings;
+    SettingsWindow = &settings;
+    QTest::mousePress(window->ui->cmdSettings, Qt::LeftButton);
+    QVERIFY(settings.isVisible());
+    settings.hide();
+    SettingsWindow = nullptr;
 }
 
 void TestChart::closing_data()
@@ -467,6 +480,33 @@ void TestChart::stopAndSave()
     FileSaveName.clear();
     window->on_cmdSave_pressed();
     QCOMPARE(QDir(work->Path()).entryList(QDir::Files), QStringList{"log.txt"});
+}
+
+void TestChart::translations_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("de question") << "de" << "Would you like to save the measure values in an text file?"
+                                 << QString::fromUtf8("Möchten Sie die Messwerte in eine Text-Datei speichen?");
+    QTest::newRow("de form label") << "de" << "Start time: 00:00:00.000" << "Startzeit: 00:00:00.000";
+    QTest::newRow("de file filter") << "de" << "Measure Text File" << "Messe Text Datei";
+    QTest::newRow("it title") << "it" << "Plot" << "Grafico";
+    QTest::newRow("it time column") << "it" << "Time" << "Ora";
+    QTest::newRow("it keeps ...") << "it" << "..." << "...";
+    QTest::newRow("en keeps the text") << "en" << "Level" << "Level";
+}
+
+void TestChart::translations()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, source);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/lang/Lang/WinKX38x_%1.qm").arg(language)));
+    QCoreApplication::installTranslator(&translator);
+    const QString text = QCoreApplication::translate("chart", source.toUtf8().constData());
+    QCoreApplication::removeTranslator(&translator);
+    QTEST(text, "expected");
 }
 
 QTEST_MAIN(TestChart)

@@ -115,6 +115,8 @@ private slots:
     void entryChecks();
     void focusOutShowsOneMessage();
     void filterAndAveragingChanges();
+    void commandSteps_data();
+    void commandSteps();
     void windowsAndInfoBoxes_data();
     void windowsAndInfoBoxes();
     void windowOpeners();
@@ -240,18 +242,30 @@ void CommandsGuiTest::focusOutShowsOneMessage()
     ProgramRun run;
     ParamRecord.CorrectionFreq = 50.0f;
     QVERIFY(run.Open());
-    ProbeState.FreqMin = 0.1f;
-    ProbeState.FreqMax = 6000.0f;
     QApplication::setActiveWindow(run.Window());
     QVERIFY(QTest::qWaitForWindowActive(run.Window()));
     QLineEdit *freq = Field(run, "txtFreq");
+    QLineEdit *rate = Field(run, "txtRate");
+    MessageBoxAnswerer answerer;
+
+    // The focus passing through unchanged fields confirms nothing: before
+    // the probe's range is known (0 to 0) that would clamp 50 MHz to 0.
     freq->setFocus();
     QTRY_VERIFY(freq->hasFocus());
+    rate->setFocus();
+    QTRY_VERIFY(rate->hasFocus());
+    freq->setFocus();
+    QTRY_VERIFY(freq->hasFocus());
+    QTest::qWait(100);
+    QCOMPARE(answerer.Count(), 0);
+    QCOMPARE(ParamRecord.CorrectionFreq, 50.0f);
+    QVERIFY(!ProbeLink.FreqChangePending);
+
+    ProbeState.FreqMin = 0.1f;
+    ProbeState.FreqMax = 6000.0f;
     freq->selectAll();
     QTest::keyClicks(freq, "x");
-
-    MessageBoxAnswerer answerer;
-    Field(run, "txtRate")->setFocus();
+    rate->setFocus();
     QTest::qWait(200);
     QCOMPARE(answerer.Count(), 1);
     QCOMPARE(answerer.Seen()[0].text, QString("Value not valid."));
@@ -305,6 +319,50 @@ void CommandsGuiTest::filterAndAveragingChanges()
     QCOMPARE(Label(run, "lbAvg")->text(), QString("16"));
     run.Window()->Slot_changeAverage(128, 5);
     QCOMPARE(Averaging.AverageLength, short(16));
+}
+
+void CommandsGuiTest::commandSteps_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("initDone");
+    QTest::addColumn<int>("stepBefore");
+    QTest::addColumn<int>("stepAfter");
+    // Measuring: the loop goes to the step that sends the change. While
+    // the probe is initialised, a step still to come is not jumped to (it
+    // would skip identity, parameter block and filter); that step sends the
+    // new value itself.
+    QTest::newRow("frequency, measuring") << "frequency" << true << 8 << 5;
+    QTest::newRow("correction off, measuring") << "off" << true << 8 << 5;
+    QTest::newRow("filter, measuring") << "filter" << true << 8 << 4;
+    QTest::newRow("frequency, connecting") << "frequency" << false << 1 << 1;
+    QTest::newRow("correction off, connecting") << "off" << false << 0 << 0;
+    QTest::newRow("filter, connecting") << "filter" << false << 2 << 2;
+    QTest::newRow("filter, at the frequency step") << "filter" << false << 5 << 4;
+}
+
+void CommandsGuiTest::commandSteps()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, initDone);
+    QFETCH(int, stepBefore);
+    QFETCH(int, stepAfter);
+    ProgramRun run;
+    ParamRecord.FreqCorrectionOff = false;
+    ParamRecord.CorrectionFreq = 50.0f;
+    QVERIFY(run.Open());
+    ProbeState.FreqMin = 0.1f;
+    ProbeState.FreqMax = 6000.0f;
+    ProbeLink.InitDone = initDone;
+    ProbeLink.PollStep = short(stepBefore);
+    ProbeLink.FreqChangePending = false;
+    if (command == "frequency")
+        Enter(Field(run, "txtFreq"), "20");
+    else if (command == "off")
+        QTest::mousePress(Button(run, "cmdFreq"), Qt::LeftButton);
+    else
+        run.Window()->Slot_changeFilter(2);
+    QCOMPARE(int(ProbeLink.PollStep), stepAfter);
+    QCOMPARE(ProbeLink.FreqChangePending, command != "filter");
 }
 
 void CommandsGuiTest::windowsAndInfoBoxes_data()
@@ -385,6 +443,18 @@ void CommandsGuiTest::windowOpeners()
     QAction *minGui = Action(run, "mnuMinGui");
     minGui->trigger();
     QCOMPARE(ParamRecord.MinGuiEnabled, false);
+
+    // Plot opens the log: shown anew it starts stopped; pressed again while
+    // it is open, it logs from the next reading on.
+    QPushButton *plot = Button(run, "cmdPlot");
+    plot->setEnabled(true);
+    QTest::mousePress(plot, Qt::LeftButton);
+    QVERIFY(ChartWindow->isVisible());
+    QVERIFY(!plot->isEnabled() && !Button(run, "cmdXYZ")->isEnabled());
+    QVERIFY(!ChartRunning);
+    plot->setEnabled(true);
+    QTest::mousePress(plot, Qt::LeftButton);
+    QVERIFY(ChartRunning);
 
     // The log window's signals lock the plot controls.
     ChartWindow->Signals_AbDisaButtonPlot(false);

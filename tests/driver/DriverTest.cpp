@@ -7,15 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <functional>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 using kx38x::ProbeSimConfig;
@@ -550,4 +554,66 @@ TEST(DriverTiming, QueryRightAfterOpenAtWireSpeed)
         EXPECT_EQ(probe.Sim().CountFrames("#00?v*"), 2 * (i + 1)) << i << ": no retry";
         EXPECT_EQ(TVX_RemoveProbe(handle), AllOk);
     }
+}
+
+TEST(DriverCreate, FailedBlockReadKeepsTheLastGoodBlock)
+{
+    // Probe A is open with full scale 300 V/m. A second "probe" on COM2
+    // answers the identity but sends only 100 bytes of its block: its
+    // TVX_CreateProbe fails and A's range checks still use 300 V/m.
+    SimProbe probe;
+    ASSERT_TRUE(probe.Ok());
+    const int handle = Connect(probe);
+    probe.Sim().SetFields(250, 1, 1, 1);
+
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string link = probe.Folder() + "/COM2";
+    ASSERT_EQ(symlink(ptsname(master), link.c_str()), 0);
+    std::atomic<bool> stop{false};
+    std::thread fake([&] {
+        std::string in;
+        while (!stop) {
+            pollfd p = {master, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0)
+                continue;
+            char buf[64];
+            const ssize_t n = read(master, buf, sizeof buf);
+            if (n <= 0)
+                continue;
+            in.append(buf, size_t(n));
+            size_t end;
+            while ((end = in.find('*')) != std::string::npos) {
+                const std::string frame = in.substr(0, end + 1);
+                in.erase(0, end + 1);
+                std::string reply;
+                if (frame == "#00?v*")
+                    reply = "vKX380:1.05 03/18;";
+                else if (frame == "#00?P*")
+                    reply = "d" + std::string(99, '\x01');
+                if (!reply.empty() && write(master, reply.data(), reply.size()) < 0)
+                    return;
+            }
+        }
+    });
+    TVX_SetTimeout(0);
+    int other = 12345;
+    EXPECT_EQ(TVX_CreateProbe("KX381", &other, "COM2"), TimeoutOccurred);
+    EXPECT_EQ(other, -1);
+    stop = true;
+    fake.join();
+    unlink(link.c_str());
+    close(master);
+
+    float total = 0;
+    EXPECT_EQ(TVX_ReadTotalField(handle, &total), AllOk);
+    EXPECT_EQ(total, 250.0f);
+    char text[8];
+    int length = 0;
+    ASSERT_EQ(TVX_CalibrationDate(handle, text, &length), AllOk);
+    EXPECT_EQ(std::string(text, 8), "12/06/18");
+    TVX_SetTimeout(500);
+    EXPECT_EQ(TVX_RemoveProbe(handle), AllOk);
 }

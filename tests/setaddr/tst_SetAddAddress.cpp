@@ -40,19 +40,22 @@ void tst_SetAddAddress::AddressChange_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("viaEnter");
+    QTest::addColumn<bool>("duringRead");  // pressed while the first serial reply is read
     QTest::addColumn<bool>("storingError");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("probeAddress");  // stored in the probe afterwards
 
-    QTest::newRow("5 by click") << "5" << false << false << "05" << "05";
-    QTest::newRow("123 by Enter") << "123" << true << false << "23" << "23";
-    QTest::newRow("ERR answer") << "07" << false << true << "07" << "00";
+    QTest::newRow("5 by click") << "5" << false << false << false << "05" << "05";
+    QTest::newRow("123 by Enter") << "123" << true << false << false << "23" << "23";
+    QTest::newRow("during a read") << "42" << false << true << false << "42" << "42";
+    QTest::newRow("ERR answer") << "07" << false << false << true << "07" << "00";
 }
 
 void tst_SetAddAddress::AddressChange()
 {
     QFETCH(QString, typed);
     QFETCH(bool, viaEnter);
+    QFETCH(bool, duringRead);
     QFETCH(bool, storingError);
     QFETCH(QString, shown);
     QFETCH(QString, probeAddress);
@@ -69,7 +72,7 @@ void tst_SetAddAddress::AddressChange()
     LoopScript script(gui, 20000);
     script.Watch([&] { wentOffline = wentOffline || (written && !gui.ProbeOnline); });
     script
-        .WaitFor("connected", [&] { return Connected(gui); }, [&] {
+        .WaitFor("connected", [&] { return duringRead ? probe->CountFrames("#00?s*") >= 1 : Connected(gui); }, [&] {
             if (storingError)
                 probe->SetFault(kx38x::SimFault::AddressError);
             TypeAndWrite(gui, typed, viaEnter);
@@ -88,6 +91,13 @@ void tst_SetAddAddress::AddressChange()
     QVERIFY2(unlock >= 0, qPrintable(frames.join(' ')));
     QCOMPARE(frames.mid(unlock, 3), (QStringList{"#00@c*", "#00@I" + shown + "*", newSerialQuery}));
     QCOMPARE(frames.count(QStringLiteral("#00@c*")), 1);
+    if (duringRead) {
+        // Held back until the running read had handled the serial reply.
+        QCOMPARE(frames.at(unlock - 1), QStringLiteral("#00?s*"));
+        const std::vector<kx38x::WireLogEntry> log = probe->WireLog();
+        QVERIFY(log[unlock].seconds - log[unlock - 1].seconds >= 0.09);
+        QCOMPARE(gui.LBSerial->text(), QStringLiteral("123AB01234"));
+    }
 
     if (storingError) {
         QCOMPARE(answerer.Count(), 1);

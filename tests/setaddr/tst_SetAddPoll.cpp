@@ -48,6 +48,7 @@ class tst_SetAddPoll : public QObject
 private slots:
     void Cycle();
     void InvalidSerial();
+    void BadVersionWhileOnline();
     void LostProbe();
     void Exit_data();
     void Exit();
@@ -118,6 +119,30 @@ void tst_SetAddPoll::InvalidSerial()
     const QStringList head = {"#00?v*", "#00?s*", "#00?s*", "#00?s*", "#00?s*", "#00!*", "#00?v*"};
     QCOMPARE(frames.mid(0, head.size()), head);
     QVERIFY(!frames.contains(QStringLiteral("#00?P*")));
+}
+
+void tst_SetAddPoll::BadVersionWhileOnline()
+{
+    ProbeAndUtility rig(5);
+    QVERIFY(rig.loaded);
+    kx38x::ProbeSimulator *probe = rig.probe;
+    SetAddGui &gui = rig.gui;
+
+    LoopScript script(gui, 20000);
+    script.WaitFor("connected", [&] { return Connected(gui); },
+                   [&] { probe->SetFault(kx38x::SimFault::BadVersionLength); })
+        .WaitFor("the next version query", [&] { return probe->CountFrames("#00?v*") >= 2; })
+        .After(6000);  // the bad reply leaves the 5 s of the block in force
+    QVERIFY2(script.Run(), qPrintable(script.Failure()));
+
+    // A version reply one byte short changes no label, and the serial step
+    // sends nothing: the loop waits idle.
+    QCOMPARE(gui.LBFW->text(), QStringLiteral("1.05"));
+    QCOMPARE(gui.LBFWDate->text(), QStringLiteral("03/18"));
+    QVERIFY(!gui.VersionOk);
+    QCOMPARE(gui.PollState, short(2));
+    const QStringList expected = {"#00?v*", "#00?s*", "#00?P*", "#00?v*", "#00?v*"};
+    QCOMPARE(Frames(*probe), expected);
 }
 
 void tst_SetAddPoll::LostProbe()

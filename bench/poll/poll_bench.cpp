@@ -1,0 +1,123 @@
+// Runs the main window's poll loop against the virtual probe (9600-baud
+// pacing) and prints, for reading rates from 0.1 s to 1 s, the achieved
+// reading interval and the CPU time that the program's thread used.
+//
+//   QT_QPA_PLATFORM=offscreen build/bin/bench_poll
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "GuiKX38x.h"
+#include "ParamRecord.h"
+#include "ProbeLink.h"
+#include "ProbeSimulator.h"
+
+namespace {
+
+double ThreadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+double MonotonicSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+struct Result {
+    double rate, interval, cpuPercent;
+    int readings;
+};
+
+// Polls at `rate` for `seconds` after the initialisation.
+Result Measure(GuiKX38x &window, kx38x::ProbeSimulator &sim, float rate, double seconds)
+{
+    ParamRecord.ReadingRate = rate;
+    double cpuStart = 0, wallStart = 0, cpuEnd = 0, wallEnd = 0;
+    double simStart = 0;
+    bool measuring = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&]() {
+        const double now = MonotonicSeconds();
+        if (!measuring && sim.CountFrames("#00?T*") >= 3) {
+            measuring = true;
+            cpuStart = ThreadCpuSeconds();
+            wallStart = now;
+            simStart = sim.WireLog().back().seconds;
+        } else if (measuring && now - wallStart >= seconds) {
+            cpuEnd = ThreadCpuSeconds();
+            wallEnd = now;
+            ProbeLink.ExitRequested = true;
+        }
+    });
+    tick.start(50);
+    ProbeLink.ExitRequested = false;
+    ProbeLink.PollLoopStarted = false;
+    window.FormActivate();
+
+    std::vector<double> times;
+    for (const kx38x::WireLogEntry &e : sim.WireLog())
+        if (e.frame == "#00?T*" && e.seconds >= simStart)
+            times.push_back(e.seconds);
+    Result r{rate, 0, 0, static_cast<int>(times.size())};
+    if (times.size() >= 2)
+        r.interval = (times.back() - times.front()) / static_cast<double>(times.size() - 1);
+    r.cpuPercent = 100.0 * (cpuEnd - cpuStart) / (wallEnd - wallStart);
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir work;
+    QDir::setCurrent(work.path());
+    qputenv("KX38X_PORTS", work.path().toLocal8Bit());
+
+    kx38x::ProbeSimConfig config;
+    config.pacing = true;
+    kx38x::ProbeSimulator sim(config);
+    if (!sim.Start(work.path().toStdString(), 1)) {
+        std::fprintf(stderr, "virtual probe: %s\n", sim.ErrorText().c_str());
+        return 1;
+    }
+
+    SetParamDefaultTables();
+    ParamDefaults();
+    ValidateParams();
+    ParamRecord.ComPort = 1;
+    ParamRecord.FilterNumber = 1;
+    GuiKX38x window;
+    window.FormLoad();
+    window.show();
+
+    std::printf("Poll loop against the virtual probe at 9600-baud pacing\n");
+    std::printf("%-10s %-14s %-10s %-10s %-10s\n", "rate (s)", "interval (s)", "error (%)", "readings", "CPU (%)");
+    const struct {
+        float rate;
+        double seconds;
+    } runs[] = {{0.1f, 5}, {0.2f, 5}, {0.5f, 8}, {1.0f, 15}};
+    for (const auto &run : runs) {
+        sim.ClearWireLog();
+        const Result r = Measure(window, sim, run.rate, run.seconds);
+        std::printf("%-10.2f %-14.4f %-10.2f %-10d %-10.2f\n", r.rate, r.interval,
+                    100.0 * (r.interval - r.rate) / r.rate, r.readings, r.cpuPercent);
+        std::fflush(stdout);
+    }
+    sim.Stop();
+    std::fflush(stdout);
+    std::_Exit(0);
+}

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer + UndefinedBehaviorSanitizer into build-asan/
+# and runs the whole test suite under them. Fails on any test failure or sanitizer report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+dir="${KX38X_ASAN_DIR:-build-asan}"
+jobs="${KX38X_JOBS:-$(nproc)}"
+start=$(date +%s)
+
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX38X_SANITIZE=ON >/dev/null
+cmake --build "$dir" -j"$jobs"
+
+# Sanitized code runs several times slower: stretch every test's time limit
+# (in the generated test lists of this build dir only).
+factor="${KX38X_ASAN_TIMEOUT_FACTOR:-4}"
+# A marker line keeps a list that cmake did not write again from being
+# stretched twice.
+find "$dir" \( -name CTestTestfile.cmake -o -name '*_tests.cmake' \) -print0 |
+  xargs -0 -r grep -L -Z '^# kx38x: time limits stretched' |
+  xargs -0 -r perl -pi -e 's/TIMEOUT "?(\d+)"?/"TIMEOUT \"" . ($1 * '"$factor"') . "\""/ge;
+                           $_ .= "# kx38x: time limits stretched\n" if eof' || true
+
+supp="$root/tests/sanitizer"
+logdir="$(mktemp -d "${TMPDIR:-/tmp}/kx38x-asan.XXXXXX")"
+# Reports go to files (one per process) so that reports of child processes and of
+# tests whose output ctest does not show are seen too.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:log_path=$logdir/asan"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp:log_path=$logdir/ubsan"
+export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
+export QT_QPA_PLATFORM=offscreen
+
+status=0
+(cd "$dir" && ctest --output-on-failure -j"$jobs" ${KX38X_CTEST_ARGS:-}) || status=1
+
+reports=$(find "$logdir" -type f -size +0 | sort)
+if [ -n "$reports" ]; then
+  echo "=== sanitizer reports ==="
+  for f in $reports; do echo "--- $f"; cat "$f"; done
+  status=1
+fi
+rm -rf "$logdir"
+echo "sanitize.sh: $([ $status = 0 ] && echo clean || echo FAILED) in $(( $(date +%s) - start )) s"
+exit $status

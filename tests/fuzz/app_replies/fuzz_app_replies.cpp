@@ -1,0 +1,97 @@
+// The measurement program's reply dispatch, reply handlers and reading
+// decoders on bytes from the fuzzer, handed over as the reader hands them:
+// the window runs without a port, so a handler that waits for more bytes
+// returns at once. Input: a state byte, then the reply bytes.
+#include "GuiKX38x.h"
+#include "ParamRecord.h"
+#include "ProbeLink.h"
+#include "ProbeProtocol.h"
+#include "ProbeState.h"
+#include "ReadingDecoder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+GuiKX38x *window = nullptr;
+
+void Setup()
+{
+    static QTemporaryDir work;
+    static QTemporaryDir ports;  // no ports at all: the window opens none
+    // The window writes its files to the working directory (libFuzzer's
+    // corpus and artifact paths must therefore be absolute).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("KX38X_PORTS", ports.path().toLocal8Bit());
+    QDir::setCurrent(work.path());
+    static int argc = 1;
+    static char name[] = "fuzz_app_replies";
+    static char *argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    // Answers every message box as soon as its own event loop runs.
+    auto *answer = new QTimer;
+    QObject::connect(answer, &QTimer::timeout, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    answer->start(1);
+    GuiKX38x::SetProcessExitHook([](int) {});
+    SetParamDefaultTables();
+    ParamDefaults();
+    ValidateParams();
+    ParamRecord.ComPort = 97;
+    window = new GuiKX38x;
+    window->FormLoad();
+}
+
+float FloatAt(const uint8_t *data, size_t size, size_t at)
+{
+    float f = 0;
+    if (at + 4 <= size)
+        std::memcpy(&f, data + at, 4);
+    return f;
+}
+
+void Decoders(const uint8_t *data, size_t size)
+{
+    const float m = FloatAt(data, size, 0), low = FloatAt(data, size, 4), star = FloatAt(data, size, 8);
+    const float full = FloatAt(data, size, 12), over = FloatAt(data, size, 16);
+    ReadingCellFor(m, low, star, size > 20 && (data[20] & 1), full, over);
+    ThresholdsFor(FloatAt(data, size, 0), static_cast<short>(1 + (size > 4 ? data[4] % 8 : 0)), std::sqrt(3.0f));
+    PlotScaleFor(full);
+    // The voltage only ever comes from a battery reply's 16-bit count.
+    BatteryPercentFor(kx38x::BatteryVoltsSingle(size > 1 ? data[0] | data[1] << 8 : 0));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (!window)
+        Setup();
+    if (size < 1)
+        return 0;
+    const uint8_t state = data[0];
+    if (state & 0x80) {
+        Decoders(data + 1, size - 1);
+        return 0;
+    }
+    ProbeLink = ProbeLinkData();
+    ProbeState.Connected = state & 1;
+    ProbeLink.ParamBlockReceived = state & 2;
+    ProbeLink.ReceiveBuffer = QByteArray(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
+    // As the reader does while no byte comes: the same buffer again until a
+    // handler completes or nothing is left.
+    for (int pass = 0; pass < 64 && !ProbeLink.ReceiveBuffer.isEmpty(); ++pass)
+        if (window->DispatchReply())
+            break;
+    ProbeLink.ReceiveBuffer.clear();
+    return 0;
+}
