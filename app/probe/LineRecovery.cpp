@@ -33,9 +33,14 @@ bool OpenProbeLine(QSerialPort *port, const QString &comName)
 void WatchLine(QSerialPort *port)
 {
     QObject::connect(port, &QSerialPort::errorOccurred, port, [port](QSerialPort::SerialPortError error) {
-        if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
-            error == QSerialPort::WriteError)
-            port->setProperty(kFailedProperty, true);
+        if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError &&
+            error != QSerialPort::WriteError)
+            return;
+        port->setProperty(kFailedProperty, true);
+        // A device that is gone keeps signalling; left open, every wait on
+        // events would end at once and the loop would spin.
+        if (error != QSerialPort::WriteError && port->isOpen())
+            port->close();
     });
 }
 

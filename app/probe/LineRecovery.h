@@ -14,7 +14,8 @@ namespace LineRecovery {
 // no such device or it cannot be opened.
 bool OpenProbeLine(QSerialPort *port, const QString &comName);
 
-// Marks the port as failed when it reports a resource, read or write error.
+// Marks the port as failed when it reports a resource, read or write error,
+// and closes it at once when the device is gone or unreadable.
 void WatchLine(QSerialPort *port);
 
 // Whether the port failed or is closed.

@@ -152,10 +152,10 @@ private slots:
         if (fault == kLineClosed) {
             QVERIFY(cpuFrom >= 0 && cpuTo >= cpuFrom);
             const double share = (cpuTo - cpuFrom) / (double(cpuWallMs) / 1000.0);
-            // Every wait wakes each millisecond, line or no line; what this
-            // catches is a loop that spins instead of waiting.
+            // A few per cent, the test's own timers included; the bound is
+            // loose for a loaded machine but catches a loop that spins.
             qInfo("CPU while the line is dead: %.1f %% of one core", share * 100);
-            QVERIFY2(share < 0.5, qPrintable(QStringLiteral("CPU %1 of a core").arg(share)));
+            QVERIFY2(share < 0.25, qPrintable(QStringLiteral("CPU %1 of a core").arg(share)));
         }
     }
 };
