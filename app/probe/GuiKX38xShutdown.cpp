@@ -49,6 +49,10 @@ bool GuiKX38x::FormUnload()
 
 void GuiKX38x::SaveParamsAndCloseWindows()
 {
+    // An open settings window puts back what was not saved when it closes:
+    // close it first, so that only saved settings reach the file.
+    if (SettingsWindow && SettingsWindow->isVisible())
+        SettingsWindow->close();
     emit Signals_WriteParamBinFile(ParamFileName);
     CommonRoutines::WaitMs(500);
     QWidget *const windows[] = {MinGuiWindow, PBarWindow,   VoltBatWindow, AvgWindow,

@@ -161,7 +161,11 @@ void GuiKX38x::RunStep()
         Exchange(Cmd(kx38x::ProbeCommand::SelectFilter));
         link.RequestedFlags[FilterFlag] = true;
         ReceiveReply();
-        link.PollStep = link.InitDone ? MeasurePollStep : FrequencyPollStep;
+        // A command given while the reply was awaited has already chosen
+        // the next step; a frequency change still pending is sent next
+        // instead of being dropped by the return to measuring.
+        if (link.PollStep == FilterPollStep)
+            link.PollStep = !link.InitDone || link.FreqChangePending ? FrequencyPollStep : MeasurePollStep;
         break;
     case FrequencyPollStep: {
         const bool initialising = !link.InitDone;
@@ -172,13 +176,21 @@ void GuiKX38x::RunStep()
                 ReceiveReply();
             }
             link.InitDone = true;
-        } else if (link.FreqChangePending) {
-            Exchange(Cmd(kx38x::ProbeCommand::SetCorrection));
-            link.RequestedFlags[FrequencyFlag] = true;
-            ReceiveReply();
+            link.FreqChangePending = false;
+            link.PollStep = BatteryPollStep;
+        } else {
+            // Cleared before the exchange: a change made while the reply is
+            // awaited sets it again and runs this step once more.
+            const bool send = link.FreqChangePending;
+            link.FreqChangePending = false;
+            if (send) {
+                Exchange(Cmd(kx38x::ProbeCommand::SetCorrection));
+                link.RequestedFlags[FrequencyFlag] = true;
+                ReceiveReply();
+            }
+            if (link.PollStep == FrequencyPollStep)
+                link.PollStep = link.FreqChangePending ? FrequencyPollStep : MeasurePollStep;
         }
-        link.FreqChangePending = false;
-        link.PollStep = initialising ? BatteryPollStep : MeasurePollStep;
         break;
     }
     case BatteryPollStep:

@@ -126,11 +126,13 @@ private slots:
     // With the poll loop.
     void frequencyReachesProbe();
     void filterChangeReachesProbe();
+    void frequencyAndFilterTogether();
     void holdStopsReadingsOnly();
     void xyzToggle();
     void saveLiveReading();
     void closeDeclined();
     void closeAccepted();
+    void closeKeepsUnsavedColoursOutOfFile();
     void closeBeforeProbeAnswered();
     void languageChange_data();
     void languageChange();
@@ -572,6 +574,24 @@ void CommandsGuiTest::frequencyReachesProbe()
     QVERIFY2(run.Run(20000), qPrintable(run.FailedStep()));
 }
 
+void CommandsGuiTest::frequencyAndFilterTogether()
+{
+    // A frequency change followed by a filter change before the loop has
+    // sent the first: both reach the probe.
+    ProgramRun run;
+    ParamRecord.FreqCorrectionOff = false;
+    ParamRecord.CorrectionFreq = 100.0f;
+    QVERIFY(run.Open());
+    run.Step("measuring", [&] { return Measuring(run); },
+             [&] {
+                 Enter(Field(run, "txtFreq"), "12.5");
+                 run.Window()->Slot_changeFilter(3);
+             });
+    run.Step("both sent", [&] { return run.Count("#00f2*") == 1 && run.Count("#00k 1250*") == 1; });
+    run.Step("readings go on", [&] { return ReadingAfter(run, "#00k 1250*") && ReadingAfter(run, "#00f2*"); });
+    QVERIFY2(run.Run(20000), qPrintable(run.FailedStep()));
+}
+
 void CommandsGuiTest::filterChangeReachesProbe()
 {
     ProgramRun run;
@@ -766,6 +786,27 @@ void CommandsGuiTest::closeAccepted()
     QCOMPARE(saved.TimeDiv, 7);
     QCOMPARE(saved.ComPort, ParamRecord.ComPort);
     QCOMPARE(bytes, ParamRecordBytes(ParamRecord));
+}
+
+void CommandsGuiTest::closeKeepsUnsavedColoursOutOfFile()
+{
+    // A colour tried in the open settings window and not saved is put back
+    // before the shut-down writes the record.
+    ProgramRun run;
+    QVERIFY(run.Open());
+    const QColor saved = ParamRecord.Colours[TotalTrace];
+    MessageBoxAnswerer answerer;
+    run.Step("measuring", [&] { return Measuring(run); },
+             [&] {
+                 SettingsWindow->show();
+                 ParamRecord.Colours[TotalTrace] = QColor(12, 34, 56);
+                 answerer.Queue(Answer::Button(QMessageBox::Yes));
+                 QTest::mousePress(Button(run, "cmdExit"), Qt::LeftButton);
+             });
+    QVERIFY2(run.Run(20000), qPrintable(run.FailedStep()));
+    QCOMPARE(run.ExitCode(), 0);
+    const ParamRecordData written = ParamRecordFromBytes(run.FileBytes("Param.dat"));
+    QCOMPARE(written.Colours[TotalTrace], saved);
 }
 
 void CommandsGuiTest::closeBeforeProbeAnswered()
