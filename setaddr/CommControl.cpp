@@ -6,7 +6,14 @@
 
 #include <utility>
 
-CommControl::CommControl() = default;
+CommControl::CommControl()
+{
+    QObject::connect(&port, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError error) {
+        if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+            error == QSerialPort::WriteError)
+            lineFailed = true;
+    });
+}
 
 CommControl::~CommControl()
 {
@@ -107,7 +114,17 @@ CommControl::Error CommControl::SetPortOpen(bool open)
         return DeviceUnavailable;
     }
     port.clear(QSerialPort::AllDirections);
+    lineFailed = false;
     return NoError;
+}
+
+bool CommControl::ReopenIfFailed()
+{
+    if (!lineFailed)
+        return port.isOpen();
+    if (port.isOpen())
+        port.close();
+    return SetPortOpen(true) == NoError;
 }
 
 // Moves what the system holds for the line into the port's buffer without

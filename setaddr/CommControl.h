@@ -55,6 +55,11 @@ public:
     // Writes the text as its 8-bit characters and hands it to the line at once.
     void Output(const QByteArray &bytes);
 
+    // A line that failed in the system (device gone, read or write error)
+    // stays dead: closes it and opens the same port number again. Nothing
+    // on a good line. True when the port is open afterwards.
+    bool ReopenIfFailed();
+
     // The device path of the open port ("" when closed).
     QString DevicePath() const;
 
@@ -69,6 +74,7 @@ private:
     std::function<QByteArray()> memorySource;
     QByteArray memoryInput;
     QSerialPort port;
+    bool lineFailed = false;
     QString devicePath;
     int commPort = 1;
     QString settings = QStringLiteral("9600,n,8,1");

@@ -294,6 +294,7 @@ void SetAddGui::PollProbe()
             }
             delay(200);
             QCoreApplication::processEvents(QEventLoop::AllEvents);
+            MSComm1.ReopenIfFailed();
             VersionOk = false;
             flushcom();
             SendQuery(2);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "CommonRoutines.h"
+#include "LineRecovery.h"
 #include "MeasurementFile.h"
 #include "MinGui.h"
 #include "ParamRecord.h"
@@ -155,19 +156,8 @@ void GuiKX38x::OpenProbePort()
 {
     const QString name = QStringLiteral("COM") + QString::number(ParamRecord.ComPort);
     port = new QSerialPort(this);
-    // The COM name stands for a device that the port-naming module finds.
-    const std::string device = kx38x::ResolvePort(name.toStdString());
-    port->setPortName(QString::fromStdString(device));
-    bool open = !device.empty() && port->open(QIODevice::ReadWrite);
-    if (open) {
-        // A pty refuses the modem-control ioctls; that is not a port failure.
-        port->setBaudRate(QSerialPort::Baud9600);
-        port->setParity(QSerialPort::NoParity);
-        port->setDataBits(QSerialPort::Data8);
-        port->setStopBits(QSerialPort::OneStop);
-        port->setFlowControl(QSerialPort::NoFlowControl);
-        port->clearError();
-    }
+    LineRecovery::WatchLine(port);
+    const bool open = LineRecovery::OpenProbeLine(port, name);
     setWindowTitle(ProductTitle() + CommonRoutines::VersionString() + QStringLiteral(" - ") + name);
     if (!open) {
         QMessageBox box(QMessageBox::Critical, QString(), tr("No COMM PORTs Available"), QMessageBox::Ok);

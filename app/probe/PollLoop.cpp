@@ -9,6 +9,7 @@
 
 #include "CommonRoutines.h"
 #include "GuiKX38x.h"
+#include "LineRecovery.h"
 #include "LinkClock.h"
 #include "ParamRecord.h"
 #include "ProbeLink.h"
@@ -236,6 +237,9 @@ void GuiKX38x::ConnectStep()
 
     ProbeState.Connected = false;
     link.LinkCountdown = 0;
+    // A line that failed in the system stays dead: open the COM name again.
+    if (port)
+        LineRecovery::ReopenIfFailed(port, QStringLiteral("COM") + QString::number(ParamRecord.ComPort));
     Exchange(Cmd(kx38x::ProbeCommand::QueryVersion));
     link.RequestedFlags[VersionFlag] = true;
     ReceiveReply();
