@@ -123,6 +123,7 @@ void tst_SetAddFaults::faultMatrix()
     const End ending = static_cast<End>(end);
 
     // The user keeps the utility trying, and confirms every warning.
+    QStringList unexpectedBoxes;
     MessageBoxAnswerer answerer;
     ProbeAndUtility rig(com);
     QVERIFY(rig.loaded);
@@ -132,7 +133,6 @@ void tst_SetAddFaults::faultMatrix()
     const kx38x::ProbeIdentity second = Replaced(first);
     const QString description = QString::fromStdString(first.description);
 
-    QStringList unexpectedBoxes;
     answerer.SetOnSeen([&](const MessageBoxAnswerer::SeenBox &box) {
         if (box.text == kQuestion)
             answerer.Queue(MessageBoxAnswerer::Button(QMessageBox::No));
@@ -290,6 +290,7 @@ void tst_SetAddFaults::faultMatrix()
     QVERIFY2(ran, qPrintable(script.Failure() + QStringLiteral("; frames: ") + frames.join(QLatin1Char(' '))));
     // Events went through all along: the longest wait without them is an
     // AtLeast/AtLeastArr of 0.5 s.
+    qInfo("longest time without events: %lld ms", longestGap);
     QVERIFY2(longestGap < 2000, qPrintable(QStringLiteral("window unresponsive for %1 ms").arg(longestGap)));
     QVERIFY2(wrongValues.isEmpty(), qPrintable(wrongValues.join(QStringLiteral(", "))));
     QVERIFY2(unexpectedBoxes.isEmpty(), qPrintable(unexpectedBoxes.join(QStringLiteral(" | "))));
@@ -318,8 +319,9 @@ void tst_SetAddFaults::faultMatrix()
         QVERIFY(gui.ProbeOnline);
         QVERIFY(gui.VersionOk);
     } else {
-        // Idle: the labels keep the probe's values, the address change goes
-        // through, and no query goes out before or after it.
+        // Idle: the labels keep the probe's values and the address change
+        // goes through; no query goes out before it, nor after it, since
+        // the serial step still has no valid version reply.
         QCOMPARE(Labels::Of(gui).Text(), Labels::Of(first).Text());
         QCOMPARE(gui.PollState, short(2));
         const QStringList afterIdle = frames.mid(framesWhenIdle);
@@ -328,6 +330,8 @@ void tst_SetAddFaults::faultMatrix()
     }
 
     if (fault == kLineClosed) {
+        // The port was opened again, on the new probe's line.
+        QCOMPARE(gui.MSComm1.DevicePath(), QString::fromStdString(probe->SlavePath()));
         QVERIFY(cpuFrom >= 0 && cpuTo >= cpuFrom && cpuWallMs > 0);
         const double share = (cpuTo - cpuFrom) / (double(cpuWallMs) / 1000.0);
         // A few per cent, the test's timers and the probe's thread included;
