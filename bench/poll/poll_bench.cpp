@@ -1,10 +1,14 @@
 // Runs the main window's poll loop against the virtual probe (9600-baud
 // pacing) and prints, for reading rates from 0.1 s to 1 s, the achieved
-// reading interval and the CPU time that the program's thread used.
+// reading interval and the CPU time that the program's thread used; then
+// the CPU time while the line is dead (the virtual probe gone, the program
+// trying to connect again).
 //
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_poll
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -77,6 +81,42 @@ Result Measure(GuiKX38x &window, kx38x::ProbeSimulator &sim, float rate, double 
     return r;
 }
 
+// Stops the probe and measures for `seconds` while the program looks for it;
+// the reconnect question is answered Yes as a user waiting for the probe would.
+double DeadLineCpuPercent(GuiKX38x &window, kx38x::ProbeSimulator &sim, double seconds)
+{
+    ParamRecord.ReadingRate = 0.2f;
+    double cpuStart = 0, wallStart = 0, cpuEnd = 0, wallEnd = 0;
+    bool measuring = false;
+    bool stopped = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&]() {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                yes->click();
+        const double now = MonotonicSeconds();
+        if (!stopped && sim.CountFrames("#00?T*") >= 3) {
+            stopped = true;
+            sim.Stop();
+            wallStart = now;
+        } else if (stopped && !measuring && now - wallStart >= 1.0) {
+            // The first second still holds the last reply waits.
+            measuring = true;
+            cpuStart = ThreadCpuSeconds();
+            wallStart = now;
+        } else if (measuring && now - wallStart >= seconds) {
+            cpuEnd = ThreadCpuSeconds();
+            wallEnd = now;
+            ProbeLink.ExitRequested = true;
+        }
+    });
+    tick.start(50);
+    ProbeLink.ExitRequested = false;
+    ProbeLink.PollLoopStarted = false;
+    window.FormActivate();
+    return 100.0 * (cpuEnd - cpuStart) / (wallEnd - wallStart);
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -117,7 +157,8 @@ int main(int argc, char *argv[])
                     100.0 * (r.interval - r.rate) / r.rate, r.readings, r.cpuPercent);
         std::fflush(stdout);
     }
-    sim.Stop();
+    sim.ClearWireLog();
+    std::printf("Line dead (virtual probe stopped), 20 s: CPU %.2f %%\n", DeadLineCpuPercent(window, sim, 20));
     std::fflush(stdout);
     std::_Exit(0);
 }
