@@ -9,12 +9,17 @@ scripts/build.sh
 bin="$PWD/${KX38X_BUILD_DIR:-build}/bin"
 
 sim_pid=""
-cleanup() { [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true; }
+sim_ports=""
+cleanup() {
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  [ -n "$sim_ports" ] && rm -rf "$sim_ports" || true
+}
 trap cleanup EXIT
 
 if [ -z "${KX38X_PORTS:-}" ] && ! ls /dev/ttyUSB* /dev/ttyACM* >/dev/null 2>&1; then
   export KX38X_PORTS="${XDG_RUNTIME_DIR:-/tmp}/kx38x-ports-$$"
   mkdir -p "$KX38X_PORTS"
+  sim_ports="$KX38X_PORTS"
   "$bin/kx38x-probesim" --folder "$KX38X_PORTS" --com 1 --varying &
   sim_pid=$!
   for _ in $(seq 50); do [ -e "$KX38X_PORTS/COM1" ] && break; sleep 0.1; done

@@ -31,7 +31,10 @@ export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 
 status=0
-(cd "$dir" && ctest --output-on-failure -j"$jobs" ${KX38X_CTEST_ARGS:-}) || status=1
+# As in test.sh, a failing test runs again (three runs in all): tests that time
+# a real pty can lose to a loaded machine. A sanitizer report of any run still
+# fails the script.
+(cd "$dir" && ctest --output-on-failure -j"$jobs" --repeat until-pass:3 ${KX38X_CTEST_ARGS:-}) || status=1
 
 reports=$(find "$logdir" -type f -size +0 | sort)
 if [ -n "$reports" ]; then

@@ -9,6 +9,7 @@
 #include <QTranslator>
 
 #include <functional>
+#include <string>
 
 class QAction;
 class QEvent;
@@ -168,6 +169,9 @@ protected:
     bool event(QEvent *e) override;
 
 private:
+    // Writes a frame when the line is open.
+    void WriteFrame(const std::string &frame);
+
     // Reply handlers: true when the handler completed, false to go on
     // listening.
     bool HandleFilterReply();

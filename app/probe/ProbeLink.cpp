@@ -63,10 +63,7 @@ void GuiKX38x::SendCommand(short command)
         break;
     }
     case kx38x::ProbeCommand::WriteSerial:
-        if (port)
-            port->write(kx38x::Frame(cmd).c_str());
-        if (port)
-            port->flush();
+        WriteFrame(kx38x::Frame(cmd));
         CommonRoutines::WaitMs(200);
         frame = kx38x::WriteSerialTextFrame(ProbeState.ProbeSerial.toStdString());
         break;
@@ -74,7 +71,14 @@ void GuiKX38x::SendCommand(short command)
         frame = kx38x::Frame(cmd);
         break;
     }
-    if (!port)
+    WriteFrame(frame);
+}
+
+void GuiKX38x::WriteFrame(const std::string &frame)
+{
+    // A line closed after an error stays closed until the next connection
+    // attempt reopens it; writing to it would only warn on every step.
+    if (!port || !port->isOpen())
         return;
     port->write(frame.data(), static_cast<qint64>(frame.size()));
     port->flush();

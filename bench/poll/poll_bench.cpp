@@ -1,10 +1,14 @@
 // Runs the main window's poll loop against the virtual probe (9600-baud
 // pacing) and prints, for reading rates from 0.1 s to 1 s, the achieved
-// reading interval and the CPU time that the program's thread used.
+// reading interval and the CPU time that the program's thread used; then
+// the CPU time while the line is dead (the virtual probe gone, the program
+// trying to connect again).
 //
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_poll
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -12,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "GuiKX38x.h"
@@ -40,31 +45,51 @@ struct Result {
     int readings;
 };
 
-// Polls at `rate` for `seconds` after the initialisation.
-Result Measure(GuiKX38x &window, kx38x::ProbeSimulator &sim, float rate, double seconds)
-{
-    ParamRecord.ReadingRate = rate;
+// The program thread's CPU share between Begin and End.
+struct CpuSpan {
     double cpuStart = 0, wallStart = 0, cpuEnd = 0, wallEnd = 0;
-    double simStart = 0;
-    bool measuring = false;
+    bool begun = false;
+    void Begin()
+    {
+        begun = true;
+        cpuStart = ThreadCpuSeconds();
+        wallStart = MonotonicSeconds();
+    }
+    bool Lasted(double seconds) const { return begun && MonotonicSeconds() - wallStart >= seconds; }
+    void End()
+    {
+        cpuEnd = ThreadCpuSeconds();
+        wallEnd = MonotonicSeconds();
+    }
+    double Percent() const { return 100.0 * (cpuEnd - cpuStart) / (wallEnd - wallStart); }
+};
+
+// Runs the poll loop, calling onTick every 50 ms until it sets ExitRequested.
+void RunPollLoop(GuiKX38x &window, const std::function<void()> &onTick)
+{
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&]() {
-        const double now = MonotonicSeconds();
-        if (!measuring && sim.CountFrames("#00?T*") >= 3) {
-            measuring = true;
-            cpuStart = ThreadCpuSeconds();
-            wallStart = now;
-            simStart = sim.WireLog().back().seconds;
-        } else if (measuring && now - wallStart >= seconds) {
-            cpuEnd = ThreadCpuSeconds();
-            wallEnd = now;
-            ProbeLink.ExitRequested = true;
-        }
-    });
+    QObject::connect(&tick, &QTimer::timeout, onTick);
     tick.start(50);
     ProbeLink.ExitRequested = false;
     ProbeLink.PollLoopStarted = false;
     window.FormActivate();
+}
+
+// Polls at `rate` for `seconds` after the initialisation.
+Result Measure(GuiKX38x &window, kx38x::ProbeSimulator &sim, float rate, double seconds)
+{
+    ParamRecord.ReadingRate = rate;
+    CpuSpan span;
+    double simStart = 0;
+    RunPollLoop(window, [&]() {
+        if (!span.begun && sim.CountFrames("#00?T*") >= 3) {
+            span.Begin();
+            simStart = sim.WireLog().back().seconds;
+        } else if (span.Lasted(seconds)) {
+            span.End();
+            ProbeLink.ExitRequested = true;
+        }
+    });
 
     std::vector<double> times;
     for (const kx38x::WireLogEntry &e : sim.WireLog())
@@ -73,8 +98,32 @@ Result Measure(GuiKX38x &window, kx38x::ProbeSimulator &sim, float rate, double 
     Result r{rate, 0, 0, static_cast<int>(times.size())};
     if (times.size() >= 2)
         r.interval = (times.back() - times.front()) / static_cast<double>(times.size() - 1);
-    r.cpuPercent = 100.0 * (cpuEnd - cpuStart) / (wallEnd - wallStart);
+    r.cpuPercent = span.Percent();
     return r;
+}
+
+// Stops the probe and measures for `seconds` while the program looks for it;
+// the reconnect question is answered Yes as a user waiting for the probe would.
+double DeadLineCpuPercent(GuiKX38x &window, kx38x::ProbeSimulator &sim, double seconds)
+{
+    ParamRecord.ReadingRate = 0.2f;
+    CpuSpan span;
+    double stoppedAt = -1;
+    RunPollLoop(window, [&]() {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                yes->click();
+        if (stoppedAt < 0 && sim.CountFrames("#00?T*") >= 3) {
+            sim.Stop();
+            stoppedAt = MonotonicSeconds();
+        } else if (stoppedAt >= 0 && !span.begun && MonotonicSeconds() - stoppedAt >= 1.0) {
+            span.Begin();  // the first second still holds the last reply waits
+        } else if (span.Lasted(seconds)) {
+            span.End();
+            ProbeLink.ExitRequested = true;
+        }
+    });
+    return span.Percent();
 }
 
 }  // namespace
@@ -117,7 +166,8 @@ int main(int argc, char *argv[])
                     100.0 * (r.interval - r.rate) / r.rate, r.readings, r.cpuPercent);
         std::fflush(stdout);
     }
-    sim.Stop();
+    sim.ClearWireLog();
+    std::printf("Line dead (virtual probe stopped), 20 s: CPU %.2f %%\n", DeadLineCpuPercent(window, sim, 20));
     std::fflush(stdout);
     std::_Exit(0);
 }

@@ -263,13 +263,13 @@ private slots:
         Start(config);
         MessageBoxAnswerer &answerer = *boxes;
         FastClock fast(4);
+        // Counted when the box is seen, before it is answered: a sampling
+        // timer could miss a box that a loaded machine answers first.
         int serialsAtBox = -1;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, [&]() {
-            if (serialsAtBox < 0 && QApplication::activeModalWidget())
+        answerer.SetOnSeen([&](const MessageBoxAnswerer::SeenBox &) {
+            if (serialsAtBox < 0)
                 serialsAtBox = Sim().CountFrames("#00?s*");
         });
-        watch.start(1);
         QVERIFY(RunPollLoop(
             *window, [&]() { return answerer.Count() == 1 && Sim().CountFrames("#00!*") == 1; }, 20000));
         QCOMPARE(serialsAtBox, 4);
