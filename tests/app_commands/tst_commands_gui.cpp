@@ -134,6 +134,7 @@ private slots:
     void closeAccepted();
     void closeKeepsUnsavedColoursOutOfFile();
     void closeBeforeProbeAnswered();
+    void reconnectDeclined();
     void languageChange_data();
     void languageChange();
     void batTempLog();
@@ -828,6 +829,59 @@ void CommandsGuiTest::closeBeforeProbeAnswered()
     QCOMPARE(run.Count("#00!*"), 0);
     QCOMPARE(run.FileBytes("KX380_Measurements.txt"), " " + TextLineEnd() + " " + TextLineEnd());
     QVERIFY(QFile::exists(run.Work().FilePath("Param.dat")));
+}
+
+void CommandsGuiTest::reconnectDeclined()
+{
+    // The probe goes silent for good and the user declines a new
+    // connection series: the program ends by itself, with the settings
+    // changed during the run in its parameter file.
+    ProgramRun run;
+    ParamRecord.ReadingRate = 0.2f;
+    ParamRecord.FreqCorrectionOff = false;
+    ParamRecord.CorrectionFreq = 100.0f;
+    QVERIFY(run.Open());
+    MessageBoxAnswerer answerer;
+    answerer.SetOnSeen([&](const MessageBoxAnswerer::SeenBox &box) {
+        if (box.text.startsWith("KX380 not connected"))
+            answerer.Queue(Answer::Button(QMessageBox::No));
+    });
+    run.Step("measuring", [&] { return Measuring(run); },
+             [&] {
+                 Enter(Field(run, "txtFreq"), "12.5");
+                 Enter(Field(run, "txtRate"), "0.3");
+                 run.Window()->Slot_changeFilter(4);
+             });
+    run.Step("changes sent", [&] { return ReadingAfter(run, "#00k 1250*") && ReadingAfter(run, "#00f3*"); },
+             [&] {
+                 QCOMPARE(answerer.Count(), 0);
+                 run.Sim().SetFault(kx38x::SimFault::Silent);
+             });
+    run.Step("program ended", [&] { return false; });
+    QVERIFY2(run.Run(40000), qPrintable(run.FailedStep()));
+    QCOMPARE(run.ExitCode(), 0);
+
+    // The question, then no switch-off question.
+    QCOMPARE(answerer.Count(), 1);
+    QCOMPARE(answerer.Seen()[0].text, QString("KX380 not connected,do you want to try to connect to KX380 again?"));
+    QCOMPARE(answerer.Seen()[0].title, QString("Warning"));
+    QCOMPARE(run.Frames().last(), QString("#00!*"));
+    QCOMPARE(run.FileBytes("KX380_Measurements.txt"), " " + TextLineEnd() + " " + TextLineEnd());
+
+    const QByteArray bytes = run.FileBytes("Param.dat");
+    QCOMPARE(bytes.size(), ParamFileSize);
+    QCOMPARE(bytes, ParamRecordBytes(ParamRecord));
+    const qint32 port = ParamRecord.ComPort;
+    // It reads back as it was written, and valid as it stands.
+    ParamRecord = ParamRecordFromBytes(bytes);
+    QCOMPARE(ParamRecord.ParamMagic, ParamMagicValue);
+    ValidateParams();
+    QCOMPARE(ParamRecordBytes(ParamRecord), bytes);
+    QCOMPARE(ParamRecord.CorrectionFreq, 12.5f);
+    QCOMPARE(ParamRecord.FreqCorrectionOff, false);
+    QCOMPARE(ParamRecord.ReadingRate, 0.3f);
+    QCOMPARE(ParamRecord.FilterNumber, short(4));
+    QCOMPARE(ParamRecord.ComPort, port);
 }
 
 void CommandsGuiTest::languageChange_data()

@@ -112,6 +112,10 @@ void MessageBoxAnswerer::AnswerWidget(QWidget *widget, const Answer &answer, boo
     }
     if (auto *fd = qobject_cast<QFileDialog *>(widget)) {
         if (answer.kind == Answer::FileName) {
+            // selectFile leaves a file-name field that has the focus as
+            // it is (the dialog's proposed name would be saved instead).
+            if (QWidget *focused = fd->focusWidget())
+                focused->clearFocus();
             fd->selectFile(answer.fileName);
             static_cast<QDialog *>(fd)->accept();
         } else if (answer.kind == Answer::Accept) {
