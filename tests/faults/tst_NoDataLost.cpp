@@ -11,16 +11,19 @@
 // time right after it (PreviousReadingTime), and that time is the time
 // stamp of the next record. So the test notes each accepted reading, with
 // whether the log was running, and knows the exact data lines the file
-// must hold, stamp by stamp. The probe's fields are fixed, so a reading
-// made of the probe's own reply shows exactly its total; those must match
-// the well-formed readings the probe sent, one for one (random bytes may
-// now and then pass for a reading as well; they are counted apart).
+// must hold, stamp by stamp. The probe's fields are fixed and nothing is
+// averaged, so a reading made of the probe's own reply shows exactly its
+// fields; those must match the well-formed readings the probe sent, one
+// for one (random bytes may now and then pass for a reading as well; they
+// are counted apart). Once in total mode, once in XYZ mode.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSerialPort>
 #include <QtTest>
+
+#include <cmath>
 
 #include "CommonRoutines.h"
 #include "LiveFixture.h"
@@ -38,8 +41,12 @@ using kx38x::SimFault;
 
 namespace {
 
-constexpr int kCom = 81;
-constexpr float kTotal = 50.0f;  // V/m, sent as 2500.0
+constexpr int kTotalCom = 81;
+constexpr int kXyzCom = 82;
+// The probe's fields, V/m; the total is as the program takes it from the axes.
+constexpr float kTotal = 50.0f;  // "T" carries 2500.0
+constexpr float kX = 30.0f, kY = 30.0f, kZ = 26.4575f;
+const float kAxesTotal = float(std::sqrt(double(kX) * kX + double(kY) * kY + double(kZ) * kZ));
 
 // One reading the program accepted.
 struct Accepted {
@@ -90,21 +97,36 @@ private slots:
         ResetProgramState();
     }
 
+    void everyAcceptedReadingIsSaved_data();
     void everyAcceptedReadingIsSaved();
 };
 
+void TestNoDataLost::everyAcceptedReadingIsSaved_data()
+{
+    QTest::addColumn<bool>("xyz");
+    QTest::addColumn<int>("com");
+    QTest::newRow("total") << false << kTotalCom;
+    QTest::newRow("xyz") << true << kXyzCom;
+}
+
 void TestNoDataLost::everyAcceptedReadingIsSaved()
 {
+    QFETCH(bool, xyz);
+    QFETCH(int, com);
     TempWorkDir work;
     ExitRecorder exits;
     ParamRecord.ReadingRate = 0.2f;
-    ParamRecord.ComPort = kCom;
+    ParamRecord.ComPort = com;
+    ParamRecord.XyzMode = xyz;
     ParamRecord.AverageIndex = 0;  // no averaging: a shown total is the reading itself
     ParamRecord.AverageCount = 1;
     ParamRecord.SeparatorIndex = 1;
     kx38x::ProbeSimConfig config;
     config.total = kTotal;
-    SimPort sim(kCom, config);
+    config.x = kX;
+    config.y = kY;
+    config.z = kZ;
+    SimPort sim(com, config);
     QVERIFY2(sim.Started(), qPrintable(sim.Error()));
     auto window = std::make_unique<GuiKX38x>();
     window->FormLoad();
@@ -158,7 +180,9 @@ void TestNoDataLost::everyAcceptedReadingIsSaved()
     auto noteReading = [&]() {
         if (ProbeState.PreviousReadingTime == lastSeen)
             return false;
-        const bool own = ProbeState.LastTotal == kTotal;
+        const bool own = xyz ? ProbeState.LastTotal == kAxesTotal && ProbeState.LastX == kX
+                                   && ProbeState.LastY == kY && ProbeState.LastZ == kZ
+                             : ProbeState.LastTotal == kTotal;
         accepted.append({lastSeen, ChartRunning, ChartPaused, own});
         lastSeen = ProbeState.PreviousReadingTime;
         probeReadings += own;
@@ -247,7 +271,7 @@ void TestNoDataLost::everyAcceptedReadingIsSaved()
                 break;
             case LineClosed:
                 if (reconnectQuestions > questionsAtPhase && ProbeLink.ConnectAttempts >= 2) {
-                    if (!sim.Sim().Start(sim.Folder().toStdString(), kCom))
+                    if (!sim.Sim().Start(sim.Folder().toStdString(), com))
                         qFatal("new probe: %s", sim.Sim().ErrorText().c_str());
                     next(BackOnLine);
                 }
@@ -307,37 +331,55 @@ void TestNoDataLost::everyAcceptedReadingIsSaved()
     const QRegularExpression title(QStringLiteral("^\\S+ \\d{1,2} \\S+ \\d{4} - \\d{1,2}:\\d\\d:\\d\\d \\(")
                                    + QRegularExpression::escape(ProbeState.ProbeDescription) + QStringLiteral("\\)$"));
     QVERIFY2(title.match(QString::fromLatin1(lines[0])).hasMatch(), lines[0].constData());
-    QCOMPARE(lines[1], (QStringLiteral("Time           ,    T(V/m),")).toLatin1());
+    const QStringList channels = xyz ? QStringList{"X", "Y", "Z", "T"} : QStringList{"T"};
+    QString header = QStringLiteral("Time           ");
+    QString pauseLine = QStringLiteral("---            ");
+    QString dataPattern = QStringLiteral("^(\\d\\d:\\d\\d:\\d\\d\\.\\d{3})   ");
+    for (const QString &c : channels) {
+        header += QStringLiteral(",    %1(V/m),%2").arg(c, c == "T" ? "" : " ");
+        pauseLine += QStringLiteral(",       ---, ");
+        dataPattern += QStringLiteral(",( {0,6}(?:Low|Ovr|\\d+\\.\\d{3})),([ *!])");
+    }
+    const QRegularExpression dataLine(dataPattern + QStringLiteral("$"));
+    QCOMPARE(QString::fromLatin1(lines[1]), header);
     QCOMPARE(lines[2], QByteArray());
 
-    const QRegularExpression dataLine(
-        QStringLiteral("^(\\d\\d:\\d\\d:\\d\\d\\.\\d{3})   ,( {0,6}(?:Low|Ovr|\\d+\\.\\d{3}))?,([ *!])$"));
-    const QByteArray pauseLine = "---            ,       ---, ";
-    QStringList stamps;
+    // Each data line: its stamp, whether a pause line came before it, and
+    // its cells.
+    struct FileLine {
+        QString stamp;
+        bool afterPause;
+        QString cells;
+    };
+    QList<FileLine> data;
     int pauseLines = 0;
     bool afterPause = false;
     for (int i = 3; i < lines.size(); ++i) {
         const QString line = QString::fromLatin1(lines[i]);
-        if (lines[i] == pauseLine) {
+        if (line == pauseLine) {
             QVERIFY2(!afterPause, "two pause lines in a row");
             afterPause = true;
             ++pauseLines;
             continue;
         }
         const QRegularExpressionMatch m = dataLine.match(line);
-        QVERIFY2(m.hasMatch() && m.captured(2).size() == 10, qPrintable(QStringLiteral("line %1: %2").arg(i).arg(line)));
-        const int k = int(stamps.size());
-        stamps << m.captured(1);
-        if (k < expected.size()) {
-            QVERIFY2(expected[k].afterPause == afterPause, qPrintable(QStringLiteral("pause line at %1").arg(i)));
-            if (expected[k].probeReading)
-                QVERIFY2(m.captured(2) == QStringLiteral("    50.000") && m.captured(3) == QStringLiteral(" "),
-                         qPrintable(line));
-        }
+        bool widths = m.hasMatch();
+        for (int c = 0; widths && c < channels.size(); ++c)
+            widths = m.captured(2 + 2 * c).size() == 10;
+        QVERIFY2(widths, qPrintable(QStringLiteral("line %1: %2").arg(i).arg(line)));
+        data.append({m.captured(1), afterPause, line.mid(15)});
         afterPause = false;
     }
     QVERIFY2(!afterPause, "the file ends with a pause line");
-    QCOMPARE(pauseLines, 1);
+
+    // Every reading accepted while the log ran is a data line, and no other.
+    QStringList stamps, expectedStamps;
+    for (const FileLine &d : data)
+        stamps << d.stamp;
+    for (const ExpectedLine &e : expected)
+        expectedStamps << e.stamp;
+    QCOMPARE(stamps.size(), expectedStamps.size());
+    QCOMPARE(stamps, expectedStamps);
 
     // Times run forwards (a run across midnight starts again at 00:00).
     if (QDate::currentDate() == startDate) {
@@ -347,12 +389,20 @@ void TestNoDataLost::everyAcceptedReadingIsSaved()
                      qPrintable(stamps[k - 1] + QStringLiteral(" then ") + stamps[k]));
     }
 
-    // Every reading accepted while the log ran is a data line, and no other.
-    QStringList expectedStamps;
-    for (const ExpectedLine &e : expected)
-        expectedStamps << e.stamp;
-    QCOMPARE(stamps.size(), expectedStamps.size());
-    QCOMPARE(stamps, expectedStamps);
+    // One pause line, before the first record after the pause; the fields
+    // are fixed, so every reading of the probe has the same cells.
+    QCOMPARE(pauseLines, 1);
+    QString probeCells;
+    for (int k = 0; k < data.size(); ++k) {
+        QVERIFY2(data[k].afterPause == expected[k].afterPause,
+                 qPrintable(QStringLiteral("pause line before %1").arg(stamps[k])));
+        if (!expected[k].probeReading)
+            continue;
+        if (probeCells.isEmpty())
+            probeCells = data[k].cells;
+        QCOMPARE(data[k].cells, probeCells);
+        QVERIFY2(probeCells.endsWith(QStringLiteral(",    50.000, ")), qPrintable(probeCells));
+    }
 
     if (window->port)
         window->port->close();
