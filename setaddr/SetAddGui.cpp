@@ -324,8 +324,13 @@ void SetAddGui::PollProbe()
                 flushcom();
                 SendQuery(1);
                 ReadReply();
+                PollState = ReaderChoice != kNoChoice ? ReaderChoice : 2;
+            } else {
+                // Without a valid version reply there is nothing to ask, and
+                // idle would end polling for good (Write only leads back
+                // here): ask for the version again.
+                PollState = 0;
             }
-            PollState = ReaderChoice != kNoChoice ? ReaderChoice : 2;
             break;
         case 2:
             break;

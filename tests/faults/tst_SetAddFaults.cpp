@@ -28,7 +28,6 @@ enum class End {
     AfterTime,      // the fault is lifted some seconds after its first query
     AfterQuestion,  // ... once the reconnect question has been answered No
     AfterWarning,   // ... by restarting the probe once the serial warning led to a new series
-    WhenIdle,       // ... once the loop waits idle
 };
 
 // What the loop does once the fault has ended.
@@ -91,21 +90,23 @@ void tst_SetAddFaults::faultMatrix_data()
     QTest::newRow("cut-replies") << 3 << int(SimFault::CutReply) << int(End::AfterQuestion) << 0 << 1
                                  << int(Outcome::Cycles);
     // A version answer of another kind while online: the serial step is
-    // skipped and the loop waits for Write.
-    QTest::newRow("wrong-letters") << 4 << int(SimFault::WrongLetter) << int(End::WhenIdle) << 0 << 0
-                                   << int(Outcome::Idle);
+    // skipped and the version asked again (10 s apart: the block's 5 s
+    // pass time stays in force).
+    QTest::newRow("wrong-letters") << 4 << int(SimFault::WrongLetter) << int(End::AfterTime) << 8000 << 0
+                                   << int(Outcome::Cycles);
     // The fourth invalid serial number: warning, switch-off, new series.
     QTest::newRow("invalid-serial") << 5 << int(SimFault::InvalidSerial) << int(End::AfterWarning) << 0 << 1
                                     << int(Outcome::Cycles);
     // Nothing the utility asks for carries a field.
     QTest::newRow("negative-fields") << 6 << int(SimFault::NegativeField) << int(End::AfterTime) << 4000 << 0
                                      << int(Outcome::Cycles);
-    // A burst of random bytes: whatever the reader makes of them.
+    // A burst of random bytes: whatever the reader makes of them (a reply
+    // of another kind to the serial query leaves the loop idle until Write).
     QTest::newRow("random-bytes") << 7 << int(SimFault::Garbage) << int(End::AfterTime) << 2500 << -1
                                   << int(Outcome::Unknown);
     // A version reply of 16 characters while online: as a wrong letter.
-    QTest::newRow("bad-version-length") << 8 << int(SimFault::BadVersionLength) << int(End::WhenIdle) << 0 << 0
-                                        << int(Outcome::Idle);
+    QTest::newRow("bad-version-length") << 8 << int(SimFault::BadVersionLength) << int(End::AfterTime) << 8000 << 0
+                                        << int(Outcome::Cycles);
     // The line goes away (the probe's pty closes, its COM name is gone);
     // a new probe comes on the same COM name after the question.
     QTest::newRow("line-closed") << 9 << kLineClosed << int(End::AfterQuestion) << 0 << 1
@@ -213,8 +214,7 @@ void tst_SetAddFaults::faultMatrix()
                 qWarning("new probe: %s", probe->ErrorText().c_str());
         } else {
             probe->SetFault(SimFault::None);
-            if (ending != End::WhenIdle)
-                probe->SetIdentity(second);
+            probe->SetIdentity(second);
             if (ending == End::AfterWarning)
                 probe->Reset();  // the user restarts the probe
         }
@@ -243,16 +243,13 @@ void tst_SetAddFaults::faultMatrix()
         script.WaitFor("the serial warning, then a new series",
                        [&] { return warnings() >= 1 && noBoxOpen() && seriesStarted; }, liftFault);
         break;
-    case End::WhenIdle:
-        script.WaitFor("the loop idle", [&] { return idle && idleFor.elapsed() > 100; }, liftFault);
-        break;
     }
 
     // Once the fault has ended, either the probe is read again (the labels
     // show its new values) or the loop waits idle for Write; then the user
-    // writes address 00, as the window offers.
+    // writes address 00, as the window offers, and the probe is read again.
     Outcome seen = Outcome::Unknown;
-    int framesWhenIdle = -1, framesIdleLater = -1;
+    int framesWhenIdle = -1;
     script
         .WaitFor("the probe read again, or the loop idle",
                  [&] {
@@ -271,18 +268,14 @@ void tst_SetAddFaults::faultMatrix()
                          });
                      }
                  })
-        .WaitFor("the write answered, or the cycle complete",
+        .WaitFor("the cycle complete, after the write when idle",
                  [&] {
-                     if (seen == Outcome::Cycles)
-                         return !gui.PBarWindow->isVisible();
-                     return probe->CountFrames("#00@I00*") >= 1;
+                     if (seen == Outcome::Idle && probe->CountFrames("#00@I00*") < 1)
+                         return false;
+                     return Labels::Of(gui) == Labels::Of(second) && gui.ProbeOnline && gui.VersionOk &&
+                            !gui.PBarWindow->isVisible();
                  })
-        // Longer than the reply window of the write and the next pass.
-        .After(2500, [&] {
-            if (seen == Outcome::Idle)
-                framesIdleLater = static_cast<int>(probe->WireLog().size());
-            finished = true;
-        });
+        .After(1000, [&] { finished = true; });
 
     const bool ran = script.Run();
     const QStringList frames = Frames(*probe);
@@ -314,19 +307,12 @@ void tst_SetAddFaults::faultMatrix()
     // Back to normal: the probe's values in the window. The model text is
     // read once per run.
     QCOMPARE(gui.LBModel->text().trimmed(), description);
-    if (seen == Outcome::Cycles) {
-        QCOMPARE(Labels::Of(gui).Text(), Labels::Of(second).Text());
-        QVERIFY(gui.ProbeOnline);
-        QVERIFY(gui.VersionOk);
-    } else {
-        // Idle: the labels keep the probe's values and the address change
-        // goes through; no query goes out before it, nor after it, since
-        // the serial step still has no valid version reply.
-        QCOMPARE(Labels::Of(gui).Text(), Labels::Of(first).Text());
-        QCOMPARE(gui.PollState, short(2));
+    QCOMPARE(Labels::Of(gui).Text(), Labels::Of(second).Text());
+    QVERIFY(gui.ProbeOnline);
+    if (seen == Outcome::Idle) {
+        // Nothing went out while idle; the address change came first.
         const QStringList afterIdle = frames.mid(framesWhenIdle);
         QCOMPARE(afterIdle.mid(0, 2), (QStringList{"#00@c*", "#00@I00*"}));
-        QCOMPARE(framesIdleLater, framesWhenIdle + 2);
     }
 
     if (fault == kLineClosed) {

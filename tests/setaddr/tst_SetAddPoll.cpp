@@ -49,6 +49,7 @@ private slots:
     void Cycle();
     void InvalidSerial();
     void BadVersionWhileOnline();
+    void WriteWhileConnecting();
     void LostProbe();
     void Exit_data();
     void Exit();
@@ -128,21 +129,64 @@ void tst_SetAddPoll::BadVersionWhileOnline()
     kx38x::ProbeSimulator *probe = rig.probe;
     SetAddGui &gui = rig.gui;
 
-    LoopScript script(gui, 20000);
+    QString fwDuringFault, dateDuringFault;
+    bool versionOkDuringFault = true;
+    LoopScript script(gui, 45000);
     script.WaitFor("connected", [&] { return Connected(gui); },
                    [&] { probe->SetFault(kx38x::SimFault::BadVersionLength); })
-        .WaitFor("the next version query", [&] { return probe->CountFrames("#00?v*") >= 2; })
-        .After(6000);  // the bad reply leaves the 5 s of the block in force
-    QVERIFY2(script.Run(), qPrintable(script.Failure()));
+        // A bad reply leaves the 5 s of the block in force: the version is
+        // asked again every other pass, 10 s apart.
+        .WaitFor("two bad version replies", [&] { return probe->CountFrames("#00?v*") >= 3; },
+                 [&] {
+                     fwDuringFault = gui.LBFW->text();
+                     dateDuringFault = gui.LBFWDate->text();
+                     versionOkDuringFault = gui.VersionOk;
+                     probe->SetFault(kx38x::SimFault::None);
+                 })
+        .WaitFor("the serial number asked again", [&] { return probe->CountFrames("#00?s*") >= 2; })
+        .After(300);
+    QVERIFY2(script.Run(), qPrintable(script.Failure() + QLatin1Char(' ') + Frames(*probe).join(QLatin1Char(' '))));
 
     // A version reply one byte short changes no label, and the serial step
-    // sends nothing: the loop waits idle.
+    // sends nothing: the version is asked again until a valid reply comes,
+    // and the cycle goes on from there.
+    QCOMPARE(fwDuringFault, QStringLiteral("1.05"));
+    QCOMPARE(dateDuringFault, QStringLiteral("03/18"));
+    QVERIFY(!versionOkDuringFault);
+    QVERIFY(gui.VersionOk);
+    const QStringList frames = Frames(*probe);
+    const QStringList expected = {"#00?v*", "#00?s*", "#00?P*", "#00?v*", "#00?v*", "#00?v*", "#00?s*"};
+    QCOMPARE(frames.mid(0, expected.size()), expected);
+}
+
+// Write pressed while the probe does not answer yet: the serial step has no
+// valid version reply, and the connection series goes on until the probe
+// answers.
+void tst_SetAddPoll::WriteWhileConnecting()
+{
+    kx38x::ProbeSimConfig config;
+    config.fault = kx38x::SimFault::Silent;
+    ProbeAndUtility rig(6, config);
+    QVERIFY(rig.loaded);
+    kx38x::ProbeSimulator *probe = rig.probe;
+    SetAddGui &gui = rig.gui;
+
+    LoopScript script(gui, 30000);
+    script.WaitFor("the second try's query", [&] { return probe->CountFrames("#00?v*") >= 2; },
+                   [&] {
+                       // As a click arrives: from the event loop.
+                       QTimer::singleShot(0, &gui, [&] {
+                           gui.TBAddress->SetText(QStringLiteral("00"));
+                           QTest::mouseClick(gui.CBWrite, Qt::LeftButton);
+                       });
+                   })
+        .WaitFor("the address sent", [&] { return probe->CountFrames("#00@I00*") >= 1; },
+                 [&] { probe->SetFault(kx38x::SimFault::None); })
+        .WaitFor("connected", [&] { return Connected(gui) && gui.ProbeOnline; })
+        .After(300);
+    QVERIFY2(script.Run(), qPrintable(script.Failure() + QLatin1Char(' ') + Frames(*probe).join(QLatin1Char(' '))));
     QCOMPARE(gui.LBFW->text(), QStringLiteral("1.05"));
-    QCOMPARE(gui.LBFWDate->text(), QStringLiteral("03/18"));
-    QVERIFY(!gui.VersionOk);
-    QCOMPARE(gui.PollState, short(2));
-    const QStringList expected = {"#00?v*", "#00?s*", "#00?P*", "#00?v*", "#00?v*"};
-    QCOMPARE(Frames(*probe), expected);
+    QVERIFY(gui.ConnectTries < 10);
 }
 
 void tst_SetAddPoll::LostProbe()
