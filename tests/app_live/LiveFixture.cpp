@@ -111,3 +111,20 @@ ExitRecorder::~ExitRecorder()
 {
     GuiKX38x::SetProcessExitHook(nullptr);
 }
+
+void LiveTest::BeginTest()
+{
+    ResetProgramState();
+    boxes = std::make_unique<MessageBoxAnswerer>();
+    work = std::make_unique<TempWorkDir>();
+    exits = std::make_unique<ExitRecorder>();
+}
+
+void LiveTest::EndTest()
+{
+    boxes.reset();
+    window.reset();
+    sim.reset();
+    exits.reset();
+    work.reset();
+}

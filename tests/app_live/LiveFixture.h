@@ -13,8 +13,13 @@
 #include <string>
 #include <vector>
 
+#include <QObject>
+
 #include "GuiKX38x.h"
+#include "MessageBoxAnswerer.h"
 #include "ProbeSimulator.h"
+#include "SimPort.h"
+#include "TempWorkDir.h"
 
 // Settings defaults, empty probe link, averages and file state.
 void ResetProgramState();
@@ -49,4 +54,22 @@ struct ExitRecorder {
     ExitRecorder();
     ~ExitRecorder();
     QList<int> codes;
+};
+
+// What every test function of a main-window test starts from: a fresh
+// program state, its own working folder, recorded exits and a box answerer
+// (a box nobody expected then fails the test instead of hanging it); the
+// virtual probe and the window are the test's to make.
+class LiveTest : public QObject {
+protected:
+    std::unique_ptr<MessageBoxAnswerer> boxes;
+    std::unique_ptr<TempWorkDir> work;
+    std::unique_ptr<ExitRecorder> exits;
+    std::unique_ptr<SimPort> sim;
+    std::unique_ptr<GuiKX38x> window;
+
+    kx38x::ProbeSimulator &Sim() { return sim->Sim(); }
+    // From the test's init() and cleanup() slots.
+    void BeginTest();
+    void EndTest();
 };

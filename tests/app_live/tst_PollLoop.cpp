@@ -41,18 +41,10 @@ double Mean(const std::vector<double> &v)
 
 }  // namespace
 
-class TestPollLoop : public QObject {
+class TestPollLoop : public LiveTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempWorkDir> work;
-    std::unique_ptr<SimPort> sim;
-    std::unique_ptr<GuiKX38x> window;
-    std::unique_ptr<ExitRecorder> exits;
-    // Answers every box, also one nobody expected, so that a test fails
-    // instead of hanging.
-    std::unique_ptr<MessageBoxAnswerer> boxes;
-
     void Start(kx38x::ProbeSimConfig config = kx38x::ProbeSimConfig())
     {
         config.pacing = false;
@@ -64,25 +56,10 @@ private:
         QVERIFY(exits->codes.isEmpty());
     }
 
-    kx38x::ProbeSimulator &Sim() { return sim->Sim(); }
-
 private slots:
-    void init()
-    {
-        ResetProgramState();
-        boxes = std::make_unique<MessageBoxAnswerer>();
-        work = std::make_unique<TempWorkDir>();
-        exits = std::make_unique<ExitRecorder>();
-    }
+    void init() { BeginTest(); }
 
-    void cleanup()
-    {
-        boxes.reset();
-        window.reset();
-        sim.reset();
-        exits.reset();
-        work.reset();
-    }
+    void cleanup() { EndTest(); }
 
     void initialisation_data()
     {

@@ -17,18 +17,10 @@
 #include "SimPort.h"
 #include "TempWorkDir.h"
 
-class TestReplies : public QObject {
+class TestReplies : public LiveTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempWorkDir> work;
-    std::unique_ptr<SimPort> sim;
-    std::unique_ptr<GuiKX38x> window;
-    ExitRecorder exits;
-    // Answers every box, also one nobody expected, so that a test fails
-    // instead of hanging.
-    std::unique_ptr<MessageBoxAnswerer> boxes;
-
     QLabel *Label(const char *name) { return window->findChild<QLabel *>(name); }
 
     // Hands one reply to the reader's dispatch; true when a handler completed.
@@ -61,24 +53,16 @@ private:
 private slots:
     void init()
     {
-        ResetProgramState();
-        boxes = std::make_unique<MessageBoxAnswerer>();
-        work = std::make_unique<TempWorkDir>();
+        BeginTest();
         sim = std::make_unique<SimPort>(41);
         QVERIFY2(sim->Started(), qPrintable(sim->Error()));
         ParamRecord.ComPort = 41;
         window = std::make_unique<GuiKX38x>();
         window->FormLoad();
-        QVERIFY(exits.codes.isEmpty());
+        QVERIFY(exits->codes.isEmpty());
     }
 
-    void cleanup()
-    {
-        boxes.reset();
-        window.reset();
-        sim.reset();
-        work.reset();
-    }
+    void cleanup() { EndTest(); }
 
     void totalReading_data()
     {

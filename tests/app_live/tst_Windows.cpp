@@ -24,17 +24,10 @@
 #include "frmPBar.h"
 #include "frmVoltBat.h"
 
-class TestWindows : public QObject {
+class TestWindows : public LiveTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempWorkDir> work;
-    std::unique_ptr<SimPort> sim;
-    std::unique_ptr<ExitRecorder> exits;
-    // Answers every box, also one nobody expected, so that a test fails
-    // instead of hanging.
-    std::unique_ptr<MessageBoxAnswerer> boxes;
-
     // The main window after its start-up on a virtual probe.
     std::unique_ptr<GuiKX38x> Loaded()
     {
@@ -54,20 +47,11 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        ResetProgramState();
-        boxes = std::make_unique<MessageBoxAnswerer>();
-        work = std::make_unique<TempWorkDir>();
-        exits = std::make_unique<ExitRecorder>();
-    }
+    void init() { BeginTest(); }
 
     void cleanup()
     {
-        boxes.reset();
-        sim.reset();
-        exits.reset();
-        work.reset();
+        EndTest();
         QCoreApplication::removeTranslator(&MainTranslator);
         MainLanguage.clear();
     }

@@ -22,35 +22,13 @@ constexpr int kLineClosed = -1;  // the probe ends, a new one starts later
 
 }  // namespace
 
-class TestAppFaults : public QObject {
+class TestAppFaults : public LiveTest {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TempWorkDir> work;
-    std::unique_ptr<SimPort> sim;
-    std::unique_ptr<GuiKX38x> window;
-    std::unique_ptr<ExitRecorder> exits;
-    std::unique_ptr<MessageBoxAnswerer> boxes;
-
-    kx38x::ProbeSimulator &Sim() { return sim->Sim(); }
-
 private slots:
-    void init()
-    {
-        ResetProgramState();
-        boxes = std::make_unique<MessageBoxAnswerer>();
-        work = std::make_unique<TempWorkDir>();
-        exits = std::make_unique<ExitRecorder>();
-    }
+    void init() { BeginTest(); }
 
-    void cleanup()
-    {
-        boxes.reset();
-        window.reset();
-        sim.reset();
-        exits.reset();
-        work.reset();
-    }
+    void cleanup() { EndTest(); }
 
     void faultMatrix_data()
     {
