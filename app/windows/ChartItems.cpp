@@ -188,7 +188,6 @@ bool ChartRunItem::Adopt(QGraphicsItem *item)
         return false;
     item->setParentItem(this);
     ++children;
-    Include(item->boundingRect());
     return true;
 }
 

@@ -123,8 +123,9 @@ QGraphicsScene *chart::NewMainScene()
 void chart::GrowMainScene(QGraphicsItem *item, const QRectF &rect)
 {
     ChartLogState &log = ChartLog;
+    // In the run's coordinates: a text item stands at its own position.
     if (auto *run = dynamic_cast<ChartRunItem *>(item->parentItem()))
-        run->Include(item->boundingRect());
+        run->Include(item->mapRectToParent(item->boundingRect()));
     const QRectF grown = log.SceneBounds | rect;
     if (grown != log.SceneBounds) {
         log.SceneBounds = grown;
