@@ -58,9 +58,4 @@ QString RateText(double seconds)
     return CommonRoutines::DecimalPoint(CommonRoutines::FormatNumber(seconds, QStringLiteral("0.0#")));
 }
 
-float RateAfterFilter(float minRate, float rateInForce)
-{
-    return minRate > rateInForce ? minRate : rateInForce;
-}
-
 }  // namespace EntryChecks

@@ -34,8 +34,4 @@ Result CheckRate(const QString &text, float minRate, float maxRate, float stored
 QString FrequencyText(double mhz);
 QString RateText(double seconds);
 
-// The rate in force after a filter change: raised to the filter's minimum,
-// never lowered.
-float RateAfterFilter(float minRate, float rateInForce);
-
 }  // namespace EntryChecks
