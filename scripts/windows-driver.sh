@@ -178,9 +178,16 @@ fi
 
 # --- 3. under Wine against the virtual probe -------------------------------------
 step="host build of the virtual probe"
-cmake -S . -B "$host" -DKX38X_BUILD_GUI=OFF >"$build.host-configure.log" 2>&1 ||
-    { cat "$build.host-configure.log"; fail "configuring the host build failed"; }
-rm -f "$build.host-configure.log"
+# The main build (test.sh, run.sh) already has it; otherwise a small host
+# build of just the probe.
+main_build="${KX38X_BUILD_DIR:-build}"
+if [ -f "$main_build/CMakeCache.txt" ]; then
+    host="$main_build"
+else
+    cmake -S . -B "$host" -DKX38X_BUILD_GUI=OFF >"$build.host-configure.log" 2>&1 ||
+        { cat "$build.host-configure.log"; fail "configuring the host build failed"; }
+    rm -f "$build.host-configure.log"
+fi
 cmake --build "$host" -j"$(nproc)" --target kx38x-probesim
 probesim="$host/bin/kx38x-probesim"
 
@@ -218,12 +225,18 @@ timeout 60 "$wine" reg add 'HKLM\Software\Wine\Ports' /v COM1 /d "$pty" /f >"$wo
 timeout 60 "$wineserver" -w || fail "wineserver did not stop after the registry change"
 
 step="C binding test under Wine"
-(cd "$cross/bin" && timeout 180 "$wine" test_driver_c_win32.exe) | tee "$work/c.out"
-[ "${PIPESTATUS[0]}" -eq 0 ] || fail "test_driver_c_win32.exe failed"
+# (inside `if`, so that a failure reaches the message instead of ending the
+# script under `set -e`)
+if ! (cd "$cross/bin" && timeout 180 "$wine" test_driver_c_win32.exe) | tee "$work/c.out"; then
+    fail "test_driver_c_win32.exe failed"
+fi
 
 step="driver test on COM1 under Wine"
-(cd "$cross/bin" && timeout 240 "$wine" test_driver_win32.exe COM1 COM250) | tee "$work/com.out"
-[ "${PIPESTATUS[0]}" -eq 0 ] || { say "virtual probe saw:"; cat "$work/wire.log" 2>/dev/null; fail "test_driver_win32.exe failed"; }
+if ! (cd "$cross/bin" && timeout 240 "$wine" test_driver_win32.exe COM1 COM250) | tee "$work/com.out"; then
+    say "virtual probe saw:"
+    cat "$work/wire.log" 2>/dev/null
+    fail "test_driver_win32.exe failed"
+fi
 
 # The frames must reach the probe byte for byte through WriteFile.
 step="wire log of the virtual probe"
