@@ -3,15 +3,14 @@
 // minimum when the rate in use is shorter.
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
+#include <algorithm>
 #include <string>
 
-#include "CommonRoutines.h"
 #include "GuiKX38x.h"
+#include "LiveFixture.h"
 #include "ParamRecord.h"
 #include "ProbeLink.h"
-#include "ProbeState.h"
 #include "SimPort.h"
 #include "TempWorkDir.h"
 #include "frmFilter.h"
@@ -19,16 +18,6 @@
 namespace {
 
 constexpr int Com = 83;
-
-// Frames logged from index `from` on.
-std::vector<std::string> FramesFrom(const kx38x::ProbeSimulator &sim, size_t from)
-{
-    const std::vector<kx38x::WireLogEntry> log = sim.WireLog();
-    std::vector<std::string> frames;
-    for (size_t i = from; i < log.size(); ++i)
-        frames.push_back(log[i].frame);
-    return frames;
-}
 
 } // namespace
 
@@ -53,70 +42,56 @@ void TestFilterOnProbe::chosenFilterReachesProbe()
     QFETCH(float, rateAfter);
 
     TempWorkDir work;
-    SetParamDefaultTables();
-    ParamDefaults();
-    ValidateParams();
-    ProbeLink = ProbeLinkData();
-    ProbeState = ProbeStateData();
+    ResetProgramState();
     ParamRecord.FilterNumber = 1;
     ParamRecord.ReadingRate = rate;
     ParamRecord.ComPort = Com;
-    QList<int> exits;
-    GuiKX38x::SetProcessExitHook([&](int code) { exits.append(code); });
+    ExitRecorder exits;
 
     kx38x::ProbeSimConfig config;
     config.pacing = false;
     SimPort sim(Com, config);
     QVERIFY2(sim.Started(), qPrintable(sim.Error()));
 
-    {
-        GuiKX38x window;
-        window.FormLoad();
-        QVERIFY(exits.isEmpty());
+    GuiKX38x window;
+    window.FormLoad();
+    QVERIFY(exits.codes.isEmpty());
 
-        // Once readings run: open the table from the menu (F1), move the
-        // cursor to F5 and confirm it; then wait for what the loop sends.
-        enum { Connecting, Confirmed, Done } phase = Connecting;
-        size_t confirmedAt = 0;
-        QElapsedTimer elapsed;
-        elapsed.start();
-        QTimer driver;
-        driver.setInterval(10);
-        QObject::connect(&driver, &QTimer::timeout, [&]() {
-            if (elapsed.elapsed() > 10000)
-                ProbeLink.ExitRequested = true;
-            if (phase == Connecting && ProbeLink.InitDone && sim.Sim().CountFrames("#00?T*") >= 2) {
-                QMetaObject::invokeMethod(&window, "on_mFilter_triggered");
-                for (int i = 0; i < 4; ++i)
-                    QTest::keyClick(FilterWindow->focusWidget(), Qt::Key_Down);
-                confirmedAt = sim.Sim().WireLog().size();
-                QTest::keyClick(FilterWindow->focusWidget(), Qt::Key_Return);
-                phase = Confirmed;
-            } else if (phase == Confirmed) {
-                const std::vector<std::string> after = FramesFrom(sim.Sim(), confirmedAt);
-                if (std::find(after.begin(), after.end(), "#00f4*") != after.end()) {
-                    phase = Done;
-                    ProbeLink.ExitRequested = true;
+    // Once readings run: open the table from the menu (F1), move the cursor
+    // to F5 and confirm it; then wait for what the loop sends.
+    bool confirmed = false;
+    std::vector<std::string> after;  // frames since the confirmation
+    size_t confirmedAt = 0;
+    const bool sent = RunPollLoop(
+        window,
+        [&]() {
+            if (!confirmed) {
+                if (ProbeLink.InitDone && sim.Sim().CountFrames("#00?T*") >= 2) {
+                    QMetaObject::invokeMethod(&window, "on_mFilter_triggered");
+                    for (int i = 0; i < 4; ++i)
+                        QTest::keyClick(FilterWindow->focusWidget(), Qt::Key_Down);
+                    confirmedAt = sim.Sim().WireLog().size();
+                    QTest::keyClick(FilterWindow->focusWidget(), Qt::Key_Return);
+                    confirmed = true;
                 }
+                return false;
             }
-        });
-        driver.start();
-        window.FormActivate();
-        driver.stop();
+            const std::vector<std::string> frames = Frames(sim.Sim());
+            after.assign(frames.begin() + static_cast<std::ptrdiff_t>(confirmedAt), frames.end());
+            return std::find(after.begin(), after.end(), "#00f4*") != after.end();
+        },
+        10000);
 
-        QCOMPARE(int(phase), int(Done));
-        // The next step sends the filter: at most a reading already under
-        // way comes first.
-        const std::vector<std::string> after = FramesFrom(sim.Sim(), confirmedAt);
-        const size_t f4 = std::find(after.begin(), after.end(), "#00f4*") - after.begin();
-        QVERIFY2(f4 <= 1, qPrintable(QString::fromStdString(after.front())));
-        QCOMPARE(int(ParamRecord.FilterNumber), 5);
-        QCOMPARE(FilterWindow->filterIndex, short(5));
-        QCOMPARE(ProbeLink.RateInForce, rateAfter);
-        QCOMPARE(ParamRecord.ReadingRate, rateAfter);
-        FilterWindow->hide();
-    }
-    GuiKX38x::SetProcessExitHook(nullptr);
+    QVERIFY(sent);
+    // The next step sends the filter: at most a reading already under way
+    // comes first.
+    const size_t f4 = std::find(after.begin(), after.end(), "#00f4*") - after.begin();
+    QVERIFY2(f4 <= 1, qPrintable(QString::fromStdString(after.front())));
+    QCOMPARE(int(ParamRecord.FilterNumber), 5);
+    QCOMPARE(FilterWindow->filterIndex, short(5));
+    QCOMPARE(ProbeLink.RateInForce, rateAfter);
+    QCOMPARE(ParamRecord.ReadingRate, rateAfter);
+    FilterWindow->hide();
 }
 
 QTEST_MAIN(TestFilterOnProbe)
