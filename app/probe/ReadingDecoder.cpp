@@ -23,12 +23,15 @@ ReadingCell ReadingCellFor(float m, float lowLimit, float starLimit, bool starIn
 
 Thresholds ThresholdsFor(float baseThreshold, short filterNumber, float sqrt3)
 {
-    float factor = 1.0f;
+    // The product is taken in double and rounded once to single: with the
+    // single 1.4f it comes out one bit low for about one base in six, and a
+    // reading exactly at the limit would lose its marker.
+    double factor = 1.0;
     if (filterNumber == 1)
-        factor = 2.0f;
+        factor = 2.0;
     else if (filterNumber == 2)
-        factor = 1.4f;
-    const float a = baseThreshold * factor;
+        factor = 1.4;
+    const float a = static_cast<float>(baseThreshold * factor);
     Thresholds t;
     t.TotalStarLimit = a;
     t.AxisStarLimit = a / sqrt3;

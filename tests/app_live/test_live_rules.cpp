@@ -53,6 +53,20 @@ TEST(Thresholds, FollowBaseAndFilter)
     }
 }
 
+TEST(Thresholds, F2ProductRoundedOnceToSingle)
+{
+    // Bases whose product with 1.4 taken in double and rounded to single
+    // differs in the last bit from the product with the single 1.4f.
+    struct Case {
+        float base;
+        float star;
+    } cases[] = {{0.31f, 0.434000015f}, {0.39f, 0.546000004f}, {0.53f, 0.741999984f},
+                 {0.55f, 0.770000041f}, {0.62f, 0.868000031f}, {0.69f, 0.966000021f},
+                 {0.2f, 0.280000001f}, {1.0f, 1.39999998f}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ThresholdsFor(c.base, 2, 1.7320508f).TotalStarLimit, c.star) << c.base;
+}
+
 TEST(PlotScale, TwiceFullScaleToOneDigit)
 {
     struct Case {

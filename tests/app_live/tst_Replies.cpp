@@ -177,6 +177,33 @@ private slots:
         QCOMPARE(Label("lbMisura")->text(), QStringLiteral("50.000"));
     }
 
+    void starLimitWithFilterF2_data()
+    {
+        QTest::addColumn<float>("base");
+        QTest::addColumn<float>("limit");  // base x 1.4, rounded once to single
+        QTest::newRow("base 0.31") << 0.31f << 0.434000015f;
+        QTest::newRow("base 0.69") << 0.69f << 0.966000021f;
+        QTest::newRow("base 0.2") << 0.2f << 0.280000001f;
+    }
+
+    void starLimitWithFilterF2()
+    {
+        // A total exactly at the star limit gets the marker, the next value
+        // above it none.
+        QFETCH(float, base);
+        QFETCH(float, limit);
+        Limits(200, base, 2);
+        AverageLength(1);
+        QVERIFY(Dispatch("T" + FloatBytes(limit * limit)));
+        QCOMPARE(ProbeState.LastTotal, limit);
+        QVERIFY(!Label("lbLowM")->isHidden());
+        QCOMPARE(Label("lbLowM")->text(), QStringLiteral("*"));
+        const float above = std::nextafter(limit, 1.0f);
+        QVERIFY(Dispatch("T" + FloatBytes(above * above)));
+        QCOMPARE(ProbeState.LastTotal, above);
+        QVERIFY(Label("lbLowM")->isHidden());
+    }
+
     void versionReply_data()
     {
         QTest::addColumn<QByteArray>("payload");
