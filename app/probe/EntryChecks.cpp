@@ -6,9 +6,9 @@
 
 namespace EntryChecks {
 
-bool ParseEntry(const QString &text, float *value)
+bool ParseEntry(const QString &text, const QLocale &notation, float *value)
 {
-    QLocale locale;
+    QLocale locale = notation;
     locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
     float v = locale.toFloat(text, &ok);
@@ -19,11 +19,11 @@ bool ParseEntry(const QString &text, float *value)
     return ok;
 }
 
-static Result Check(const QString &text, float low, float high, float stored)
+static Result Check(const QString &text, const QLocale &locale, float low, float high, float stored)
 {
     Result r;
     float v = 0;
-    if (!ParseEntry(text, &v)) {
+    if (!ParseEntry(text, locale, &v)) {
         r.outcome = Outcome::NotANumber;
         r.value = stored;
         return r;
@@ -38,14 +38,14 @@ static Result Check(const QString &text, float low, float high, float stored)
     return r;
 }
 
-Result CheckFrequency(const QString &text, float freqMin, float freqMax, float stored)
+Result CheckFrequency(const QString &text, const QLocale &locale, float freqMin, float freqMax, float stored)
 {
-    return Check(text, freqMin, freqMax, stored);
+    return Check(text, locale, freqMin, freqMax, stored);
 }
 
-Result CheckRate(const QString &text, float minRate, float maxRate, float stored)
+Result CheckRate(const QString &text, const QLocale &locale, float minRate, float maxRate, float stored)
 {
-    return Check(text, minRate, maxRate, stored);
+    return Check(text, locale, minRate, maxRate, stored);
 }
 
 QString FrequencyText(double mhz)

@@ -76,13 +76,18 @@ void RequestPollStep(short step)
 
 const QString CrLf = QStringLiteral("\r\n");
 
+// The entries are read in the notation of the interface language, not of
+// the default locale: the hand-over by the port list makes that English
+// whatever the language.
+QLocale EntryLocale() { return QLocale(MainLanguage); }
+
 }  // namespace
 
 void GuiKX38x::KeyPress_txtFreq()
 {
     FreqCheckRunning = true;
-    const EntryChecks::Result r = EntryChecks::CheckFrequency(ui->txtFreq->text(), ProbeState.FreqMin,
-                                                              ProbeState.FreqMax, ParamRecord.CorrectionFreq);
+    const EntryChecks::Result r = EntryChecks::CheckFrequency(
+        ui->txtFreq->text(), EntryLocale(), ProbeState.FreqMin, ProbeState.FreqMax, ParamRecord.CorrectionFreq);
     if (r.outcome == EntryChecks::Outcome::NotANumber) {
         EntryWarning(tr("Value not valid."));
     } else {
@@ -101,7 +106,7 @@ void GuiKX38x::KeyPress_txtRate()
 {
     RateCheckRunning = true;
     const EntryChecks::Result r =
-        EntryChecks::CheckRate(ui->txtRate->text(), MinRate, MaxRate, ParamRecord.ReadingRate);
+        EntryChecks::CheckRate(ui->txtRate->text(), EntryLocale(), MinRate, MaxRate, ParamRecord.ReadingRate);
     if (r.outcome == EntryChecks::Outcome::NotANumber)
         EntryWarning(tr("Value not valid."));
     else if (r.outcome == EntryChecks::Outcome::OutOfRange)

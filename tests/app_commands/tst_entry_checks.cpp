@@ -55,8 +55,10 @@ void EntryChecksTest::frequency()
     QFETCH(float, high);
     QFETCH(int, outcome);
     QFETCH(float, value);
-    QLocale::setDefault(QLocale(language));
-    const EntryChecks::Result r = EntryChecks::CheckFrequency(text, low, high, 10.0f);
+    // The default locale does not matter: after the hand-over by the port
+    // list it is English whatever the interface language.
+    QLocale::setDefault(QLocale(QLocale::English));
+    const EntryChecks::Result r = EntryChecks::CheckFrequency(text, QLocale(language), low, high, 10.0f);
     QCOMPARE(int(r.outcome), outcome);
     QCOMPARE(r.value, value);
 }
@@ -82,7 +84,7 @@ void EntryChecksTest::rate()
     QFETCH(float, minRate);
     QFETCH(int, outcome);
     QFETCH(float, value);
-    const EntryChecks::Result r = EntryChecks::CheckRate(text, minRate, 30.0f, 2.0f);
+    const EntryChecks::Result r = EntryChecks::CheckRate(text, QLocale(QLocale::English), minRate, 30.0f, 2.0f);
     QCOMPARE(int(r.outcome), outcome);
     QCOMPARE(r.value, value);
 }
