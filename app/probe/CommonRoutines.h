@@ -39,6 +39,8 @@ public:
     static int ComNumberFromText(const QString &text);
     static bool ContainsComNumber(const QString &text, int number);
     static QString JoinedCommandLine();
+    // n is the last index: these two touch the n + 1 bytes 0..n, so a field
+    // of the settings record (10 bytes) takes 9.
     static QString CharsToQString(const char *chars, int n);
     static void QStringToChars(const QString &text, char *out, int n);
     static int PackRgb(short r, short g, short b);

@@ -53,7 +53,7 @@ GuiKX38x::GuiKX38x(QWidget *parent) : QMainWindow(parent), ui(new Ui::GuiKX38x)
     ui->txtRate->installEventFilter(txtRateFilter);
     loaded = false;
     BuildLanguageMenu();
-    LoadLanguage(CommonRoutines::CharsToQString(ParamRecord.LanguageCode, sizeof ParamRecord.LanguageCode));
+    LoadLanguage(CommonRoutines::CharsToQString(ParamRecord.LanguageCode, 9));
     adjustSize();
     setFixedSize(width(), height());
 }
@@ -68,7 +68,7 @@ void GuiKX38x::BuildLanguageMenu()
     auto *group = new QActionGroup(ui->menuLanguages);
     group->setExclusive(true);
     connect(group, &QActionGroup::triggered, this, &GuiKX38x::Slot_LanguageChanged);
-    const QString current = CommonRoutines::CharsToQString(ParamRecord.LanguageCode, sizeof ParamRecord.LanguageCode);
+    const QString current = CommonRoutines::CharsToQString(ParamRecord.LanguageCode, 9);
     const QStringList files = QDir(QStringLiteral(":lang/Lang"))
                                   .entryList(QStringList(QStringLiteral("WinKX38x_*.qm")), QDir::Files,
                                              QDir::Name | QDir::IgnoreCase);
@@ -99,9 +99,15 @@ void GuiKX38x::SwitchTranslator(QTranslator &translator, const QString &fileName
     if (!translator.load(fileName, QStringLiteral(":lang/Lang")))
         return;
     QCoreApplication::installTranslator(&translator);
+    // The form's texts empty the two entry fields; what they show is the
+    // user's, and an emptied field would fail its check as soon as the
+    // focus leaves it (the language notice takes the focus).
+    const QString freq = ui->txtFreq->text();
+    const QString rate = ui->txtRate->text();
     ui->retranslateUi(this);
-    CommonRoutines::QStringToChars(LanguageCodeOfFile(fileName), ParamRecord.LanguageCode,
-                                   sizeof ParamRecord.LanguageCode);
+    ui->txtFreq->setText(freq);
+    ui->txtRate->setText(rate);
+    CommonRoutines::QStringToChars(LanguageCodeOfFile(fileName), ParamRecord.LanguageCode, 9);
 }
 
 void GuiKX38x::Slot_SetDisplay()

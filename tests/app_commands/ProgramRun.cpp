@@ -1,7 +1,9 @@
 #include "ProgramRun.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QPushButton>
 #include <QtTest>
 
 #include "GuiKX38x.h"
@@ -55,13 +57,18 @@ ProgramRun::~ProgramRun()
     delete portWindow_;
 }
 
-bool ProgramRun::Open()
+bool ProgramRun::StartProbe()
 {
     port_.reset(new SimPort(SimComNumber, config_));
-    if (!port_->Started()) {
+    if (!port_->Started())
         qWarning("simulator: %s", qPrintable(port_->Error()));
+    return port_->Started();
+}
+
+bool ProgramRun::Open()
+{
+    if (!StartProbe())
         return false;
-    }
     // The port-selection window, never shown, for its writer of Param.dat.
     portWindow_ = new MainWindow;
     window_ = new GuiKX38x;
@@ -82,6 +89,20 @@ bool ProgramRun::Open()
     return window_->port && window_->port->isOpen();
 }
 
+bool ProgramRun::OpenThroughPortList()
+{
+    if (!StartProbe() || !WriteParamFile(ParamFileName))
+        return false;
+    ParamRecord = ParamRecordData();
+    handOverByButton_ = true;
+    // The real port enumeration: the simulator's folder lists COM7.
+    portWindow_ = new MainWindow;
+    portWindow_->show();
+    window_ = GuiKX38xWindow;
+    const auto *list = portWindow_->findChild<QComboBox *>(QStringLiteral("ComboPortDevice"));
+    return window_ && list && list->currentText().contains(QStringLiteral("(COM%1)").arg(SimComNumber));
+}
+
 void ProgramRun::Step(const QString &name, std::function<bool()> ready, std::function<void()> act)
 {
     steps_.append({name, std::move(ready), std::move(act), -1});
@@ -98,7 +119,10 @@ bool ProgramRun::Run(int timeoutMs)
     clock_.start();
     stepClock_.start();
     ticker_.start(10);
-    window_->FormActivate();
+    if (handOverByButton_)
+        QTest::mousePress(portWindow_->findChild<QPushButton *>(QStringLiteral("CMBRS232")), Qt::LeftButton);
+    else
+        window_->FormActivate();
     ticker_.stop();
     if (!failedStep_.isEmpty())
         qWarning("step \"%s\" did not come; the probe received: %s", qPrintable(failedStep_),

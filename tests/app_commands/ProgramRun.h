@@ -34,6 +34,12 @@ public:
     // The constructor gives the settings record its defaults; a test may
     // change it between the two.
     bool Open();
+    // The way the program starts without a port on its command line: the
+    // settings record is stored in Param.dat and forgotten, the
+    // port-selection window reads it back, creates the windows and lists the
+    // ports; Run() then hands over with its RS232 button. Returns whether
+    // the port list shows the virtual probe's port.
+    bool OpenThroughPortList();
 
     GuiKX38x *Window() const { return window_; }
     kx38x::ProbeSimulator &Sim() { return port_->Sim(); }
@@ -62,6 +68,8 @@ private slots:
     void Tick();
 
 private:
+    bool StartProbe();
+
     struct ScriptStep {
         QString name;
         std::function<bool()> ready;
@@ -84,6 +92,7 @@ private:
     int timeoutMs_ = 0;
     int exitCode_ = -1;
     QString failedStep_;
+    bool handOverByButton_ = false;
 };
 
 // The platform's text-mode line end, as the text files are written.

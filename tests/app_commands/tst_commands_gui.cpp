@@ -99,6 +99,24 @@ int CountCorrectionFrames(const ProgramRun &run)
     return int(run.Frames().filter(QRegularExpression("^#00k ")).size());
 }
 
+// The texts of the boxes shown so far.
+QStringList BoxTexts(const MessageBoxAnswerer &answerer)
+{
+    QStringList texts;
+    for (const MessageBoxAnswerer::SeenBox &box : answerer.Seen())
+        texts << box.text;
+    return texts;
+}
+
+// The entry of the language menu for a language code.
+QAction *LanguageEntry(ProgramRun &run, const QString &code)
+{
+    for (QAction *a : Child<QMenu>(run.Window(), "menuLanguages")->actions())
+        if (a->data().toString() == code)
+            return a;
+    return nullptr;
+}
+
 bool Matches(const QString &pattern, const QByteArray &line)
 {
     return QRegularExpression(pattern).match(QString::fromLatin1(line)).hasMatch();
@@ -137,6 +155,12 @@ private slots:
     void reconnectDeclined();
     void languageChange_data();
     void languageChange();
+    void storedLanguageAndSeparator_data();
+    void storedLanguageAndSeparator();
+    void entryNotationAfterHandOver_data();
+    void entryNotationAfterHandOver();
+    void languageChangeWithEntryFocused_data();
+    void languageChangeWithEntryFocused();
     void batTempLog();
 };
 
@@ -909,10 +933,7 @@ void CommandsGuiTest::languageChange()
     CommonRoutines::QStringToChars(stored, ParamRecord.LanguageCode, 9);
     QVERIFY(run.Open());
     MessageBoxAnswerer answerer;
-    QAction *choice = nullptr;
-    for (QAction *a : Child<QMenu>(run.Window(), "menuLanguages")->actions())
-        if (a->data().toString() == chosen)
-            choice = a;
+    QAction *choice = LanguageEntry(run, chosen);
     QVERIFY(choice);
     run.Step("measuring", [&] { return Measuring(run); }, [&] { choice->trigger(); });
     QVERIFY2(run.Run(15000), qPrintable(run.FailedStep()));
@@ -929,6 +950,142 @@ void CommandsGuiTest::languageChange()
     QByteArray code = chosen.toLatin1();
     code.append(10 - code.size(), '\0');
     QCOMPARE(bytes.mid(166, 10), code);
+}
+
+void CommandsGuiTest::storedLanguageAndSeparator_data()
+{
+    QTest::addColumn<int>("separator");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("entry");     // the checked entry of the language menu
+    QTest::addColumn<QString>("exitText");  // the Exit button in that language
+    QTest::addColumn<QString>("chosen");
+    const char *separators[] = {"TAB", "comma", "semicolon"};
+    for (int separator = 0; separator < 3; ++separator) {
+        const QString name = separators[separator];
+        QTest::newRow(qPrintable(name + "-en")) << separator << "en" << "English" << "Exit" << "de";
+        QTest::newRow(qPrintable(name + "-de")) << separator << "de" << "German" << "Ende" << "it";
+        QTest::newRow(qPrintable(name + "-it")) << separator << "it" << "Italian" << "Esci" << "en";
+    }
+}
+
+void CommandsGuiTest::storedLanguageAndSeparator()
+{
+    // The language code is a field of ten bytes right before the separator:
+    // reading or writing it must leave the separator alone.
+    QFETCH(int, separator);
+    QFETCH(QString, stored);
+    QFETCH(QString, entry);
+    QFETCH(QString, exitText);
+    QFETCH(QString, chosen);
+    ProgramRun run;
+    ParamRecord.SeparatorIndex = separator;
+    CommonRoutines::QStringToChars(stored, ParamRecord.LanguageCode, 9);
+    QVERIFY(run.OpenThroughPortList());
+
+    // Start-up: the stored language is in force.
+    QStringList checked;
+    for (QAction *a : Child<QMenu>(run.Window(), "menuLanguages")->actions())
+        if (a->isChecked())
+            checked << a->text();
+    QCOMPARE(checked, QStringList{entry});
+    QAction *choice = LanguageEntry(run, chosen);
+    QVERIFY(choice);
+    QCOMPARE(QLocale().name(), QLocale(stored).name());
+    QCOMPARE(Button(run, "cmdExit")->text(), exitText);
+    QCOMPARE(ParamRecord.SeparatorIndex, separator);
+
+    // A language change stores the new code and nothing else.
+    QByteArray expected;
+    MessageBoxAnswerer answerer;
+    run.Step("measuring", [&] { return Measuring(run); },
+             [&] {
+                 expected = ParamRecordBytes(ParamRecord);
+                 choice->trigger();
+             });
+    QVERIFY2(run.Run(15000), qPrintable(run.FailedStep()));
+    QCOMPARE(run.ExitCode(), 0);
+    QCOMPARE(answerer.Count(), 1);
+    QByteArray code = chosen.toLatin1();
+    code.append(10 - code.size(), '\0');
+    expected.replace(166, 10, code);
+    const QByteArray bytes = run.FileBytes("Param.dat");
+    QCOMPARE(bytes.mid(176, 4), QByteArray("\0\0\0", 3) + char(separator));
+    QCOMPARE(bytes, expected);
+}
+
+void CommandsGuiTest::entryNotationAfterHandOver_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");  // "" for none
+    QTest::addColumn<float>("stored");
+    // Stored: rate 1 s, frequency 50 MHz; the probe's range 0.1..6000.
+    QTest::newRow("German frequency comma") << "de" << "txtFreq" << "12,5" << "" << 12.5f;
+    QTest::newRow("German frequency point") << "de" << "txtFreq" << "12.5" << "" << 12.5f;
+    QTest::newRow("Italian frequency comma") << "it" << "txtFreq" << "12,5" << "" << 12.5f;
+    QTest::newRow("German rate comma") << "de" << "txtRate" << "2,5" << "" << 2.5f;
+    QTest::newRow("Italian rate comma") << "it" << "txtRate" << "2,5" << "" << 2.5f;
+    QTest::newRow("English frequency comma") << "en" << "txtFreq" << "12,5" << "Value not valid." << 50.0f;
+}
+
+void CommandsGuiTest::entryNotationAfterHandOver()
+{
+    // The hand-over by the port list's button makes English the default
+    // locale; the entries still read the interface language's notation.
+    QFETCH(QString, language);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(float, stored);
+    ProgramRun run;
+    ParamRecord.ReadingRate = 1.0f;
+    ParamRecord.CorrectionFreq = 50.0f;
+    ParamRecord.FreqCorrectionOff = false;
+    CommonRoutines::QStringToChars(language, ParamRecord.LanguageCode, 9);
+    QVERIFY(run.OpenThroughPortList());
+    MessageBoxAnswerer answerer;
+    run.Step("measuring", [&] { return Measuring(run); },
+             [&] {
+                 QCOMPARE(QLocale().language(), QLocale::English);
+                 Enter(Field(run, field.toLatin1().constData()), typed);
+             });
+    QVERIFY2(run.Run(15000), qPrintable(run.FailedStep()));
+    QCOMPARE(BoxTexts(answerer), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(field == "txtRate" ? ParamRecord.ReadingRate : ParamRecord.CorrectionFreq, stored);
+}
+
+void CommandsGuiTest::languageChangeWithEntryFocused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("frequency") << "txtFreq";
+    QTest::newRow("rate") << "txtRate";
+}
+
+void CommandsGuiTest::languageChangeWithEntryFocused()
+{
+    // The new language's texts replace the form's, not what the entry
+    // fields show: the notice taking the focus confirms nothing.
+    QFETCH(QString, field);
+    ProgramRun run;
+    ParamRecord.ReadingRate = 1.0f;
+    ParamRecord.CorrectionFreq = 50.0f;
+    ParamRecord.FreqCorrectionOff = false;
+    QVERIFY(run.Open());
+    QApplication::setActiveWindow(run.Window());
+    QVERIFY(QTest::qWaitForWindowActive(run.Window()));
+    QLineEdit *edit = Field(run, field.toLatin1().constData());
+    QAction *german = LanguageEntry(run, "de");
+    QVERIFY(german);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    MessageBoxAnswerer answerer;
+    german->trigger();
+    QCOMPARE(run.ExitCode(), 0);
+    QCOMPARE(BoxTexts(answerer), QStringList{QString(8, ' ') + "Sprache verändert.\rSoftware muss neu gestartet werden"});
+    const ParamRecordData written = ParamRecordFromBytes(run.FileBytes("Param.dat"));
+    QCOMPARE(written.CorrectionFreq, 50.0f);
+    QCOMPARE(written.ReadingRate, 1.0f);
 }
 
 void CommandsGuiTest::batTempLog()

@@ -164,7 +164,8 @@ private slots:
         QFETCH(QString, checked);
         QFETCH(QString, exitText);
         QFETCH(QString, rateCaption);
-        CommonRoutines::QStringToChars(code, ParamRecord.LanguageCode, sizeof ParamRecord.LanguageCode);
+        CommonRoutines::QStringToChars(code, ParamRecord.LanguageCode, 9);
+        ParamRecord.SeparatorIndex = 2;  // the field right after the code
         GuiKX38x window;
         const QList<QAction *> entries = Child<QMenu>(&window, "menuLanguages")->actions();
         QStringList names, checkedNames;
@@ -177,7 +178,8 @@ private slots:
         QCOMPARE(checkedNames, QStringList{checked});
         QCOMPARE(Child<QPushButton>(&window, "cmdExit")->text(), exitText);
         QCOMPARE(Child<QLabel>(&window, "Label2")->text(), rateCaption);
-        QCOMPARE(CommonRoutines::CharsToQString(ParamRecord.LanguageCode, sizeof ParamRecord.LanguageCode), code);
+        QCOMPARE(CommonRoutines::CharsToQString(ParamRecord.LanguageCode, 9), code);
+        QCOMPARE(ParamRecord.SeparatorIndex, 2);
     }
 
     void minimisedView_data()
