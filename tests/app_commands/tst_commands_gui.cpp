@@ -150,6 +150,7 @@ private slots:
     void saveLiveReading();
     void closeDeclined();
     void closeAccepted();
+    void closeKeepsUnsavedColoursOutOfFile_data();
     void closeKeepsUnsavedColoursOutOfFile();
     void closeBeforeProbeAnswered();
     void reconnectDeclined();
@@ -813,25 +814,45 @@ void CommandsGuiTest::closeAccepted()
     QCOMPARE(bytes, ParamRecordBytes(ParamRecord));
 }
 
+void CommandsGuiTest::closeKeepsUnsavedColoursOutOfFile_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("exit") << "exit";
+    QTest::newRow("language") << "language";
+}
+
 void CommandsGuiTest::closeKeepsUnsavedColoursOutOfFile()
 {
-    // A colour tried in the open settings window and not saved is put back
-    // before the shut-down writes the record.
+    // A colour tried in the open settings window and not saved with its
+    // Save buttons is put back before the shut-down writes the record; what
+    // the main window changed is written.
+    QFETCH(QString, ending);
     ProgramRun run;
     QVERIFY(run.Open());
     const QColor saved = ParamRecord.Colours[TotalTrace];
+    const QColor tried(12, 34, 56);
     MessageBoxAnswerer answerer;
     run.Step("measuring", [&] { return Measuring(run); },
              [&] {
-                 SettingsWindow->show();
-                 ParamRecord.Colours[TotalTrace] = QColor(12, 34, 56);
-                 answerer.Queue(Answer::Button(QMessageBox::Yes));
-                 QTest::mousePress(Button(run, "cmdExit"), Qt::LeftButton);
+                 Action(run, "mnuSettings")->trigger();
+                 answerer.Queue(Answer::PickColour(tried));
+                 QTest::mousePress(Child<QAbstractButton>(SettingsWindow, "cmdTraceT"), Qt::LeftButton);
+                 QCOMPARE(ParamRecord.Colours[TotalTrace], tried);
+                 run.Window()->Slot_changeFilter(3);
+                 if (ending == "exit") {
+                     answerer.Queue(Answer::Button(QMessageBox::Yes));
+                     QTest::mousePress(Button(run, "cmdExit"), Qt::LeftButton);
+                 } else {
+                     LanguageEntry(run, "de")->trigger();
+                 }
              });
     QVERIFY2(run.Run(20000), qPrintable(run.FailedStep()));
     QCOMPARE(run.ExitCode(), 0);
-    const ParamRecordData written = ParamRecordFromBytes(run.FileBytes("Param.dat"));
+    const QByteArray bytes = run.FileBytes("Param.dat");
+    const ParamRecordData written = ParamRecordFromBytes(bytes);
     QCOMPARE(written.Colours[TotalTrace], saved);
+    QCOMPARE(written.FilterNumber, short(3));
+    QCOMPARE(bytes.mid(166, 2), QByteArray(ending == "exit" ? "en" : "de"));
 }
 
 void CommandsGuiTest::closeBeforeProbeAnswered()
