@@ -2,7 +2,9 @@
 
 #include "PortNames.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QThread>
 
 #include <utility>
 
@@ -10,8 +12,15 @@ CommControl::CommControl()
 {
     QObject::connect(&port, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError error) {
         if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
-            error == QSerialPort::WriteError)
+            error == QSerialPort::WriteError) {
             lineFailed = true;
+            // A hung-up line stays readable: watched on, it would wake every
+            // wait at once. Closed outside the port's own notification.
+            QMetaObject::invokeMethod(&port, [this] {
+                if (lineFailed && port.isOpen())
+                    port.close();
+            }, Qt::QueuedConnection);
+        }
     });
 }
 
@@ -168,6 +177,25 @@ void CommControl::Output(const QByteArray &bytes)
         if (!port.waitForBytesWritten(50))
             break;
     }
+}
+
+void CommControl::WaitForInput(int ms)
+{
+    if (ms <= 0)
+        return;
+    if (memorySource) {
+        QThread::msleep(1);
+        return;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    if (port.isOpen() && !lineFailed && port.waitForReadyRead(ms))
+        return;
+    // A closed or failed line answers every wait at once, and nothing comes
+    // on it until it is opened again: sleep the rest instead of asking again.
+    const qint64 left = ms - waited.elapsed();
+    if (left > 0)
+        QThread::msleep(static_cast<unsigned long>(left));
 }
 
 QString CommControl::DevicePath() const { return port.isOpen() ? devicePath : QString(); }

@@ -55,9 +55,17 @@ public:
     // Writes the text as its 8-bit characters and hands it to the line at once.
     void Output(const QByteArray &bytes);
 
+    // Waits, without the event loop, until new bytes have come or ms have
+    // passed. An in-memory line is looked at again after a millisecond.
+    void WaitForInput(int ms);
+    // Bytes that come on a port wake the event dispatcher; an in-memory line
+    // has to be looked at again to show its bytes.
+    bool InputNeedsPolling() const { return static_cast<bool>(memorySource); }
+
     // A line that failed in the system (device gone, read or write error)
-    // stays dead: closes it and opens the same port number again. Nothing
-    // on a good line. True when the port is open afterwards.
+    // stays dead and is closed as soon as the event loop runs: opens the
+    // same port number again. Nothing on a good line. True when the port is
+    // open afterwards.
     bool ReopenIfFailed();
 
     // The device path of the open port ("" when closed).

@@ -10,7 +10,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QThread>
+#include <QTimer>
 
 const char *const SetAddGui::kProgramName = "SetAddKX380";
 
@@ -50,14 +50,8 @@ QLabel *MakeValueLabel(QWidget *parent, const char *name, int top)
 
 QString Latin1(const std::string &text) { return QString::fromLatin1(text.c_str()); }
 
-// One pass of every wait: what is pending in the window, then at most about
-// a millisecond of sleep, so that no wait keeps a core busy.
-void WaitPass(bool processEvents)
-{
-    if (processEvents)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QThread::msleep(1);
-}
+// Whole milliseconds that cover a span of nanoseconds.
+int CeilMs(qint64 nanoseconds) { return static_cast<int>((nanoseconds + 999999) / 1000000); }
 
 }  // namespace
 
@@ -216,6 +210,23 @@ void SetAddGui::flushcom()
     ReplyText.clear();
 }
 
+// Sleeps in the event dispatcher until an event comes (input, a timer,
+// bytes on the line) or ms have passed, and handles what came. Waking on a
+// short tick instead would cost a wake-up each time for nothing.
+void SetAddGui::WaitForEvents(int ms)
+{
+    if (Ending)
+        return;
+    if (!wakeTimer) {
+        wakeTimer = new QTimer(this);
+        wakeTimer->setTimerType(Qt::PreciseTimer);
+        wakeTimer->setSingleShot(true);
+    }
+    wakeTimer->start(qMax(1, ms));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    wakeTimer->stop();
+}
+
 void SetAddGui::delay(double milliseconds)
 {
     if (SkipDelays)
@@ -223,8 +234,8 @@ void SetAddGui::delay(double milliseconds)
     QElapsedTimer timer;
     timer.start();
     const qint64 span = static_cast<qint64>(milliseconds * 1e6);
-    while (timer.nsecsElapsed() < span && !Ending)
-        WaitPass(true);
+    for (qint64 left = span; left > 0 && !Ending; left = span - timer.nsecsElapsed())
+        WaitForEvents(CeilMs(left));
 }
 
 void SetAddGui::ExitProgram()
@@ -272,9 +283,10 @@ void SetAddGui::PollProbe()
     QElapsedTimer lastPass;
     lastPass.start();
     while (!Ending) {
-        while (lastPass.elapsed() <= qint64(PollSeconds) * 1000 && !Ending) {
-            delay(10);
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // Until the pass is due; the Write action can change PollSeconds meanwhile.
+        for (qint64 left = qint64(PollSeconds) * 1000 - lastPass.elapsed(); left >= 0 && !Ending;
+             left = qint64(PollSeconds) * 1000 - lastPass.elapsed()) {
+            WaitForEvents(static_cast<int>(left) + 1);
             RunPendingWrite();
         }
         if (Ending)
@@ -369,7 +381,7 @@ short SetAddGui::AtLeast(short n)
         if (MSComm1.InBufferCount() > 0)
             ReplyText += UtilLib::BytesToText(MSComm1.Input());
         else
-            WaitPass(false);
+            MSComm1.WaitForInput(static_cast<int>(500 - timer.elapsed()));
     }
     return static_cast<short>(ReplyText.size());
 }
@@ -382,7 +394,7 @@ short SetAddGui::AtLeastArr(short n)
         if (MSComm1.InBufferCount() > 0)
             TakeWaitingBytes();
         else
-            WaitPass(false);
+            MSComm1.WaitForInput(static_cast<int>(500 - timer.elapsed()));
     }
     return static_cast<short>(UtilLib::UpperBound(ReplyBytes));
 }
@@ -446,7 +458,7 @@ void SetAddGui::ReadReply()
                 PollSeconds = 1;
                 ReaderChoice = 0;
             }
-            WaitPass(false);
+            WaitForEvents(MSComm1.InputNeedsPolling() ? 1 : static_cast<int>(1000 - window.elapsed()));
             continue;
         }
         TakeWaitingBytes();

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QLabel;
+class QTimer;
 class XPButton;
 class XPFrame;
 class XPTextBox;
@@ -108,6 +109,7 @@ private:
     QMessageBox::StandardButton Box(QMessageBox::Icon icon, const QString &title, const QString &text,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok);
     void TakeWaitingBytes();
+    void WaitForEvents(int ms);
     void RunPendingWrite();
 
     QString commandLine;
@@ -115,4 +117,5 @@ private:
     bool polling = false;
     bool reading = false;
     bool writePending = false;
+    QTimer *wakeTimer = nullptr;
 };

@@ -35,28 +35,41 @@ private slots:
         QTest::addColumn<int>("fault");
         QTest::addColumn<bool>("reconnects");  // the fault silences the link
         QTest::addColumn<int>("faultMs");
+        // The query whose replies carry the fault ("" any). Serial number
+        // and version are asked only while connecting: those faults are on
+        // from the probe's start, so that they meet the initialisation.
+        QTest::addColumn<QString>("carriedBy");
+        QTest::addColumn<bool>("fromStart");
+        const QString any;
         // A silent link is given up after ten reading steps of about 1 s.
-        QTest::newRow("silent probe") << int(SimFault::Silent) << true << 15000;
-        QTest::newRow("every 3rd reply dropped") << int(SimFault::DropEveryNth) << false << 3000;
-        QTest::newRow("replies cut short") << int(SimFault::CutReply) << false << 3000;
-        QTest::newRow("wrong letters") << int(SimFault::WrongLetter) << false << 3000;
-        QTest::newRow("invalid serial numbers") << int(SimFault::InvalidSerial) << false << 3000;
-        QTest::newRow("negative fields") << int(SimFault::NegativeField) << false << 3000;
-        QTest::newRow("random bytes") << int(SimFault::Garbage) << false << 3000;
-        QTest::newRow("version of wrong length") << int(SimFault::BadVersionLength) << false << 3000;
-        QTest::newRow("line closed, new probe later") << kLineClosed << true << 15000;
+        QTest::newRow("silent probe") << int(SimFault::Silent) << true << 15000 << any << false;
+        QTest::newRow("every 3rd reply dropped") << int(SimFault::DropEveryNth) << false << 3000 << any << false;
+        QTest::newRow("replies cut short") << int(SimFault::CutReply) << false << 3000 << any << false;
+        QTest::newRow("wrong letters") << int(SimFault::WrongLetter) << false << 3000 << any << false;
+        QTest::newRow("invalid serial numbers")
+            << int(SimFault::InvalidSerial) << false << 3000 << QStringLiteral("#00?s*") << true;
+        QTest::newRow("negative fields") << int(SimFault::NegativeField) << false << 3000 << any << false;
+        QTest::newRow("random bytes") << int(SimFault::Garbage) << false << 3000 << any << false;
+        QTest::newRow("version of wrong length")
+            << int(SimFault::BadVersionLength) << false << 3000 << QStringLiteral("#00?v*") << true;
+        QTest::newRow("line closed, new probe later") << kLineClosed << true << 15000 << any << false;
     }
 
-    // Readings, then the fault for a few seconds, then readings again.
+    // Readings (unless the fault is on from the start), then the fault for a
+    // few seconds, then readings again.
     void faultMatrix()
     {
         QFETCH(int, fault);
         QFETCH(bool, reconnects);
         QFETCH(int, faultMs);
+        QFETCH(QString, carriedBy);
+        QFETCH(bool, fromStart);
         ParamRecord.ReadingRate = 0.2f;
         ParamRecord.ComPort = kCom;
         kx38x::ProbeSimConfig config;
         config.pacing = false;
+        if (fromStart)
+            config.fault = static_cast<SimFault>(fault);
         sim = std::make_unique<SimPort>(kCom, config);
         QVERIFY2(sim->Started(), qPrintable(sim->Error()));
         window = std::make_unique<GuiKX38x>();
@@ -71,8 +84,13 @@ private slots:
                 qWarning("unexpected box: %s", qPrintable(box.text));
         });
 
-        enum Phase { Clean, Faulty, Cleared } phase = Clean;
+        enum Phase { Clean, Faulty, Cleared } phase = fromStart ? Faulty : Clean;
         QElapsedTimer since;
+        since.start();
+        // Wire log entries from faultFrom on were answered with the fault on,
+        // up to faultedQueries counted at its end.
+        size_t faultFrom = 0;
+        int faultedQueries = 0;
         bool seriesStarted = false;
         int readingsAtClear = 0;
         double cpuFrom = -1, cpuTo = -1;
@@ -86,10 +104,12 @@ private slots:
                     if (Sim().ReadingsSent() >= 3) {
                         phase = Faulty;
                         since.start();
-                        if (fault == kLineClosed)
+                        if (fault == kLineClosed) {
                             Sim().Stop();
-                        else
+                        } else {
                             Sim().SetFault(static_cast<SimFault>(fault));
+                            faultFrom = Sim().WireLog().size();
+                        }
                     }
                     return false;
                 case Faulty:
@@ -112,7 +132,15 @@ private slots:
                             if (!Sim().Start(sim->Folder().toStdString(), kCom))
                                 qFatal("restart: %s", Sim().ErrorText().c_str());
                         } else {
+                            const std::vector<kx38x::WireLogEntry> log = Sim().WireLog();
+                            for (size_t i = faultFrom; i < log.size(); ++i)
+                                if (carriedBy.isEmpty() || log[i].frame == carriedBy.toStdString())
+                                    ++faultedQueries;
                             Sim().SetFault(SimFault::None);
+                            // The user restarts a probe that the program
+                            // switched off, as its warning asks.
+                            if (Sim().SwitchedOff())
+                                Sim().Reset();
                             readingsAtClear = Sim().ReadingsSent();
                         }
                     }
@@ -125,6 +153,8 @@ private slots:
             90000);
         QVERIFY2(held, "no readings after the fault ended");
         QVERIFY(exits->codes.isEmpty());
+        if (fault != kLineClosed)
+            QVERIFY2(faultedQueries > 0, "no reply carried the fault");
         if (reconnects)
             QVERIFY2(seriesStarted, "no connection series while the link was silent");
         if (fault == kLineClosed) {
