@@ -10,6 +10,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #ifdef _WIN32
@@ -22,8 +23,11 @@ namespace {
 using kx38x::ProbeCommand;
 using kx38x::SerialLine;
 
-// Module-wide state, shared by all handles; one caller at a time.
+// Module-wide state, shared by all handles. Calls on different handles may
+// run in different threads at once: the table of ports and the block copy
+// are touched only under SharedLock, and never during an exchange.
 float ReplyTimeout = 0.5f;                        // seconds, per attempt
+std::mutex SharedLock;
 unsigned char ProbeDataCopy[382] = {};             // block bytes 0..381, letter at 0
 std::map<int, std::unique_ptr<SerialLine>> Lines;  // the ports this library opened
 
@@ -36,12 +40,42 @@ constexpr size_t kMaxPortNameLength = 255;
 // write total per byte and constant.
 const kx38x::SerialTimeouts kPortTimeouts = {50, 50, 50, 10, 50};
 
+// The line stays in place until its own handle is removed, which no other
+// thread does while this handle is in use.
 SerialLine *Lookup(int handle)
 {
     if (handle == -1)
         return nullptr;
+    const std::lock_guard<std::mutex> lock(SharedLock);
     const auto it = Lines.find(handle);
     return it == Lines.end() ? nullptr : it->second.get();
+}
+
+void Keep(int handle, std::unique_ptr<SerialLine> line)
+{
+    const std::lock_guard<std::mutex> lock(SharedLock);
+    Lines[handle] = std::move(line);
+}
+
+// Takes the line out of the table; null when the handle is not open.
+std::unique_ptr<SerialLine> Take(int handle)
+{
+    if (handle == -1)
+        return nullptr;
+    const std::lock_guard<std::mutex> lock(SharedLock);
+    const auto it = Lines.find(handle);
+    if (it == Lines.end())
+        return nullptr;
+    std::unique_ptr<SerialLine> line = std::move(it->second);
+    Lines.erase(it);
+    return line;
+}
+
+// `count` bytes of the block copy from `offset`.
+void CopyFromBlock(void *to, size_t offset, size_t count)
+{
+    const std::lock_guard<std::mutex> lock(SharedLock);
+    std::memcpy(to, ProbeDataCopy + offset, count);
 }
 
 struct Exchange {
@@ -104,15 +138,17 @@ Exchange VersionQuery()
             kx38x::ReplyLetter(ProbeCommand::QueryVersion), WrongResponse};
 }
 
-float FullScale() { return kx38x::FloatFromLittleEndian(ProbeDataCopy + kx38x::kBlockFullScaleOffset); }
+float FullScale()
+{
+    unsigned char bytes[4];
+    CopyFromBlock(bytes, kx38x::kBlockFullScaleOffset, sizeof bytes);
+    return kx38x::FloatFromLittleEndian(bytes);
+}
 
 void CloseAndForget(int handle)
 {
-    const auto it = Lines.find(handle);
-    if (it != Lines.end()) {
-        it->second->Close();
-        Lines.erase(it);
-    }
+    if (const std::unique_ptr<SerialLine> line = Take(handle))
+        line->Close();
 }
 
 // The 4 characters after the reply's "v" against the first 4 of the
@@ -137,7 +173,7 @@ int OpenProbe(const char *model, ProbeHandle *handle, const char *port)
     }
     const int h = static_cast<int>(line->NativeHandle());
     SerialLine &l = *line;
-    Lines[h] = std::move(line);
+    Keep(h, std::move(line));
     *handle = h;
 
     kx38x::SerialLineState state;
@@ -172,8 +208,10 @@ int OpenProbe(const char *model, ProbeHandle *handle, const char *port)
         unsigned char block[kBlockReadCount + 1];
         const Exchange x = {kx38x::Frame(ProbeCommand::QueryProbeData), kBlockReadCount, kBlockAcceptCount, 0, 0};
         status = RunExchange(l, x, block);
-        if (status == AllOk)
+        if (status == AllOk) {
+            const std::lock_guard<std::mutex> lock(SharedLock);
             std::memcpy(ProbeDataCopy, block, sizeof ProbeDataCopy);
+        }
     }
     if (status != AllOk) {
         CloseAndForget(h);
@@ -216,12 +254,10 @@ TVX_API int TVX_CALL TVX_CreateProbe(const char *model, ProbeHandle *handle, con
 
 TVX_API int TVX_CALL TVX_RemoveProbe(ProbeHandle handle)
 {
-    const auto it = handle == -1 ? Lines.end() : Lines.find(handle);
-    if (it == Lines.end())
+    const std::unique_ptr<SerialLine> line = Take(handle);
+    if (!line)
         return BadHandle;
-    const bool ok = it->second->Close();
-    Lines.erase(it);
-    return ok ? AllOk : ErrorClosingCommport;
+    return line->Close() ? AllOk : ErrorClosingCommport;
 }
 
 TVX_API int TVX_CALL TVX_Firmware(ProbeHandle handle, char *text, int *length)
@@ -254,7 +290,7 @@ TVX_API int TVX_CALL TVX_ProbeName(ProbeHandle handle, char *text, int *length)
         return BadHandle;
     if (!text || !length)
         return InvalidParameter;
-    std::memcpy(text, ProbeDataCopy + kx38x::kBlockDescriptionOffset, kx38x::kBlockProbeNameLength);
+    CopyFromBlock(text, kx38x::kBlockDescriptionOffset, kx38x::kBlockProbeNameLength);
     *length = kx38x::kBlockProbeNameLength;
     return AllOk;
 }
@@ -270,7 +306,7 @@ TVX_API int TVX_CALL TVX_CalibrationDate(ProbeHandle handle, char *text, int *le
         return BadHandle;
     if (!text || !length)
         return InvalidParameter;
-    std::memcpy(text, ProbeDataCopy + kx38x::kBlockCalDateOffset, kx38x::kBlockCalDateLength);
+    CopyFromBlock(text, kx38x::kBlockCalDateOffset, kx38x::kBlockCalDateLength);
     *length = kx38x::kBlockCalDateLength;
     return AllOk;
 }

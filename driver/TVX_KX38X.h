@@ -22,8 +22,10 @@
  * The library keeps one copy of the probe's parameter block (read by the
  * last TVX_CreateProbe) and one reply time-out for the whole process; the
  * full scale in that block is the over-range limit of all handles. It
- * creates no threads: call it from one thread at a time. Each call blocks
- * until its exchange ends.
+ * creates no threads. Calls on different handles may run in different
+ * threads at the same time; a handle is used by one thread at a time, and
+ * TVX_SetTimeout is called while no other call runs. Each call blocks until
+ * its exchange ends.
  *
  * Usable from C and C++. On 32-bit Windows the functions use the standard
  * Windows calling convention (__stdcall) and are exported undecorated, by

@@ -39,8 +39,13 @@ const char *const kStatusTexts[19] = {
 };
 
 // A single-precision value as the system writes numbers: up to seven
-// significant digits, the user's decimal separator.
-QString NumberText(float value) { return QLocale().toString(static_cast<double>(value), 'g', 7); }
+// significant digits, the user's decimal separator, no digit grouping.
+QString NumberText(float value)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(static_cast<double>(value), 'g', 7);
+}
 
 // The bytes of a text buffer; bytes the library did not write stay empty.
 QString BufferText(const char *buffer, int size)

@@ -129,5 +129,14 @@ void TestMeasureFile::bytes()
     QCOMPARE(bytes, expected);
 }
 
-QTEST_GUILESS_MAIN(TestMeasureFile)
+// The title line names the day and month in the system's language: the
+// expected bytes are those of the C locale, whatever the caller's is.
+int main(int argc, char **argv)
+{
+    qputenv("LC_ALL", "C");
+    QCoreApplication app(argc, argv);
+    TestMeasureFile test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_MeasureFile.moc"

@@ -617,3 +617,59 @@ TEST(DriverCreate, FailedBlockReadKeepsTheLastGoodBlock)
     TVX_SetTimeout(500);
     EXPECT_EQ(TVX_RemoveProbe(handle), AllOk);
 }
+
+TEST(DriverThreads, OpeningAndRemovingProbesWhileAnotherThreadReadsItsOwn)
+{
+    // Calls on different handles from different threads: one thread polls
+    // its probe on COM1 while another opens and removes probes on COM2 to
+    // COM4. Run under ThreadSanitizer (scripts/tsan.sh), which reports any
+    // race between them.
+    SimProbe probe;
+    ASSERT_TRUE(probe.Ok());
+    std::vector<std::unique_ptr<kx38x::ProbeSimulator>> others;
+    for (int com = 2; com <= 4; ++com) {
+        others.push_back(std::make_unique<kx38x::ProbeSimulator>(SimProbe::NoPacing()));
+        ASSERT_TRUE(others.back()->Start(probe.Folder(), com)) << others.back()->ErrorText();
+    }
+    const int handle = Connect(probe);
+    probe.Sim().SetFields(42.5f, 1, 2, 3);
+
+    std::atomic<bool> stop{false};
+    int readings = 0;
+    std::vector<std::string> faults;
+    std::thread reader([&] {
+        // A reading from the probe, then the calibration date many times:
+        // that call only looks in the library's own state, so its
+        // accesses come between those of the other thread.
+        while (!stop) {
+            float total = 0;
+            const int status = TVX_ReadTotalField(handle, &total);
+            if (status != AllOk || total != 42.5f)
+                faults.push_back("total: " + std::to_string(status) + " " + std::to_string(total));
+            for (int i = 0; i < 100; ++i) {
+                char date[8];
+                int length = 0;
+                const int dateStatus = TVX_CalibrationDate(handle, date, &length);
+                if (dateStatus != AllOk || std::string(date, 8) != "12/06/18")
+                    faults.push_back("date: " + std::to_string(dateStatus));
+            }
+            ++readings;
+        }
+    });
+    for (int round = 0; round < 10; ++round) {
+        std::vector<int> opened;
+        for (const char *port : {"COM2", "COM3", "COM4"}) {
+            int other = 12345;
+            EXPECT_EQ(TVX_CreateProbe("KX381", &other, port), AllOk) << round << " " << port;
+            EXPECT_NE(other, handle);
+            opened.push_back(other);
+        }
+        for (int other : opened)
+            EXPECT_EQ(TVX_RemoveProbe(other), AllOk) << round;
+    }
+    stop = true;
+    reader.join();
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_GT(readings, 0);
+    EXPECT_EQ(TVX_RemoveProbe(handle), AllOk);
+}

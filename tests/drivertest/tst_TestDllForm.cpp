@@ -40,7 +40,11 @@ class TestTestDllForm : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
-    void cleanup() { TVX_SetTimeout(500); }
+    void cleanup()
+    {
+        TVX_SetTimeout(500);
+        QLocale::setDefault(QLocale::c());
+    }
 
     void statusText_data();
     void statusText();
@@ -49,6 +53,8 @@ private slots:
     void connectAndButtons();
     void totalPolling();
     void axisPolling();
+    void numbersInLocale_data();
+    void numbersInLocale();
     void closeWhilePolling();
 };
 
@@ -234,6 +240,48 @@ void TestTestDllForm::axisPolling()
     Click(form, 7);
     QVERIFY(!form.TimerAxis.isActive());
     QVERIFY(form.cmdExec[6]->isEnabled());
+    QCOMPARE(TVX_RemoveProbe(form.ProbeHandle()), 0);
+}
+
+void TestTestDllForm::numbersInLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    QTest::addColumn<float>("z");
+    QTest::addColumn<QStringList>("shown");
+    // The user's decimal separator, never a digit grouping: "1.500" would
+    // read as 1.5 under German or Italian.
+    QTest::newRow("de") << "de_DE" << 1500.0f << 0.5f << 12345.67f << QStringList{"1500", "0,5", "12345,67"};
+    QTest::newRow("it") << "it_IT" << 1234567.0f << 0.0001f << 999.999f << QStringList{"1234567", "0,0001", "999,999"};
+    QTest::newRow("en") << "en_US" << 1500.0f << 0.5f << 12345.67f << QStringList{"1500", "0.5", "12345.67"};
+}
+
+void TestTestDllForm::numbersInLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(float, z);
+    QFETCH(QStringList, shown);
+    QLocale::setDefault(QLocale(locale));
+    kx38x::ProbeSimConfig config = FastProbe();
+    config.identity.fullScale = 2e6f;
+    config.x = x;
+    config.y = y;
+    config.z = z;
+    SimPort port(1, config);
+    QVERIFY2(port.Started(), qPrintable(port.Error()));
+    TestDllForm form;
+    form.show();
+    Click(form, 0);
+    QVERIFY(ButtonsConnected(form, true));
+    Click(form, 7);
+    QTRY_COMPARE_WITH_TIMEOUT(form.Label2->text(), QString("0 - All ok"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.lbDisplay[2]->text().isEmpty(), 3000);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(form.lbDisplay[i]->text(), shown[i]);
+    Click(form, 7);
     QCOMPARE(TVX_RemoveProbe(form.ProbeHandle()), 0);
 }
 

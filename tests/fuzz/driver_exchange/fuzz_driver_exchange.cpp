@@ -44,12 +44,22 @@ int32_t TakeInt32()
     return static_cast<int32_t>(v);
 }
 
-void CheckText(int status, const char *text, int length, int expectedLow, int expectedHigh)
+constexpr char kCanary = 0x5A;
+
+// A text output: on success the call wrote `length` bytes and not one
+// more, on failure nothing; the bytes after those written are still the
+// canaries the buffer was filled with.
+void CheckText(int status, const char *text, size_t size, int length, int expectedLow, int expectedHigh)
 {
-    if (status != AllOk)
-        return;
-    Check(length >= expectedLow && length <= expectedHigh);
-    Check(text[63] == 0x5A);  // nothing written past what the header promises
+    size_t written = 0;
+    if (status == AllOk) {
+        Check(length >= expectedLow && length <= expectedHigh);
+        written = static_cast<size_t>(length);
+    } else {
+        Check(length == -1);
+    }
+    for (size_t i = written; i < size; ++i)
+        Check(text[i] == kCanary);
 }
 
 }  // namespace
@@ -68,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     memline::SetScript(data, size);
     while (memline::Remaining() > 0) {
         char text[64];
-        std::memset(text, 0x5A, sizeof text);
+        std::memset(text, kCanary, sizeof text);
         int length = -1;
         float a = NAN, b = NAN, c = NAN;
         const uint8_t op = memline::TakeByte();
@@ -90,10 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                         k = -1;
             Check(TVX_RemoveProbe(h) == BadHandle);
             break;
-        case 2: CheckText(TVX_Firmware(h, text, &length), text, length, 10, 11); break;
-        case 3: CheckText(TVX_ProbeName(h, text, &length), text, length, 6, 6); break;
-        case 4: CheckText(TVX_Model(h, text, &length), text, length, 6, 6); break;
-        case 5: CheckText(TVX_CalibrationDate(h, text, &length), text, length, 8, 8); break;
+        case 2: CheckText(TVX_Firmware(h, text, &length), text, sizeof text, length, 10, 11); break;
+        case 3: CheckText(TVX_ProbeName(h, text, &length), text, sizeof text, length, 6, 6); break;
+        case 4: CheckText(TVX_Model(h, text, &length), text, sizeof text, length, 6, 6); break;
+        case 5: CheckText(TVX_CalibrationDate(h, text, &length), text, sizeof text, length, 8, 8); break;
         case 6:
             if (TVX_ReadBattery(h, &a) == AllOk)
                 Check(std::isfinite(a) && a >= 0.0f);
@@ -102,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (TVX_ReadTemperature(h, &a) == AllOk)
                 Check(std::isfinite(a));
             break;
-        case 8: CheckText(TVX_SerialNumber(h, text, &length), text, length, 10, 10); break;
+        case 8: CheckText(TVX_SerialNumber(h, text, &length), text, sizeof text, length, 10, 10); break;
         case 9: {
             const int value = TakeInt32();
             const int status = TVX_SetFrequency(h, value);
