@@ -231,8 +231,9 @@ namespace {
 FileWriteResult WriteWholeFile(const QString &fileName, const QByteArray &bytes)
 {
     // The rename would replace a device or pipe of that name (or the one a
-    // link points at) instead of writing to it.
-    if (!IsPlainOrMissing(fileName))
+    // link points at) instead of writing to it. A folder the save file
+    // refuses by itself.
+    if (!IsPlainOrMissing(fileName) && !QFileInfo(fileName).isDir())
         return FileWriteResult::Failure(fileName, QStringLiteral("Not a regular file"));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
