@@ -1,5 +1,6 @@
 #include "CommonRoutines.h"
 
+#include "FileWrite.h"
 #include "ParamRecord.h"
 #include "ProbeProtocol.h"
 #include "ProbeState.h"
@@ -61,17 +62,17 @@ void ProcessEventsOnce()
 }
 
 // Appends one line to a text file of the working directory, Latin-1, and
-// closes it again. A file that does not open loses the line silently.
-void AppendLine(const QString &fileName, const QString &line)
+// closes it again.
+FileWriteResult AppendLine(const QString &fileName, const QString &line)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
+        return FileWriteResult::Failure(fileName, file.errorString());
     QTextStream out(&file);
     out.setEncoding(QStringConverter::Latin1);
     out << line << '\n';
     out.flush();
-    file.close();
+    return FinishWrite(file, out.status() == QTextStream::Ok);
 }
 
 QString LogCell(float value, const QString &valueText, const QString &separator, int width, float lowLimit,
@@ -351,15 +352,14 @@ float CommonRoutines::ReadLegacyFloat(QIODevice &file)
     return kx38x::FloatFromLittleEndian(four);
 }
 
-void CommonRoutines::AppendMeasurementLine(const QString &line)
+FileWriteResult CommonRoutines::AppendMeasurementLine(const QString &line)
 {
-    AppendLine(QStringLiteral("KX380_Measurements.txt"), line);
+    return AppendLine(QStringLiteral("KX380_Measurements.txt"), line);
 }
 
-void CommonRoutines::AppendBatTempLine(const QString &line, bool enabled)
+FileWriteResult CommonRoutines::AppendBatTempLine(const QString &line, bool enabled)
 {
-    if (enabled)
-        AppendLine(QStringLiteral("LogBatTemp.txt"), line);
+    return enabled ? AppendLine(QStringLiteral("LogBatTemp.txt"), line) : FileWriteResult();
 }
 
 QString CommonRoutines::LogCellTotal(float value, const QString &valueText, const QString &separator, int width)

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QString>
 
+#include "FileWrite.h"
+
 class QIODevice;
 
 class CommonRoutines {
@@ -54,9 +56,10 @@ public:
     static short ReadLegacyInt16(QIODevice &file);
     static float ReadLegacyFloat(QIODevice &file);
 
-    // The two text files of the main window and their cells.
-    static void AppendMeasurementLine(const QString &line);
-    static void AppendBatTempLine(const QString &line, bool enabled);
+    // The two text files of the main window and their cells. A line that
+    // cannot be written is lost; the result says why.
+    static FileWriteResult AppendMeasurementLine(const QString &line);
+    static FileWriteResult AppendBatTempLine(const QString &line, bool enabled);
     static QString LogCellTotal(float value, const QString &valueText, const QString &separator, int width);
     static QString LogCellAxis(float value, const QString &valueText, const QString &separator, int width);
 

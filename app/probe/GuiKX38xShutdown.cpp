@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "CommonRoutines.h"
+#include "FileWriteWarning.h"
 #include "MainWindow.h"
 #include "MinGui.h"
 #include "ParamRecord.h"
@@ -53,7 +54,9 @@ void GuiKX38x::SaveParamsAndCloseWindows()
     // close it first, so that only saved settings reach the file.
     if (SettingsWindow && SettingsWindow->isVisible())
         SettingsWindow->close();
+    LastParamFileWrite = FileWriteResult::Success(ParamFileName);
     emit Signals_WriteParamBinFile(ParamFileName);
+    FileWriteWarning::ReportAutomatic(LastParamFileWrite);
     CommonRoutines::WaitMs(500);
     QWidget *const windows[] = {MinGuiWindow, PBarWindow,   VoltBatWindow, AvgWindow,
                                 AboutWindow,  FilterWindow, ChartWindow,   SettingsWindow};

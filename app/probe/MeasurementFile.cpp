@@ -5,6 +5,7 @@
 
 #include "BatTempLog.h"
 #include "CommonRoutines.h"
+#include "FileWriteWarning.h"
 #include "GuiKX38x.h"
 #include "MeasurementLines.h"
 #include "ProbeState.h"
@@ -16,9 +17,12 @@ void GuiKX38x::on_cmdSave_pressed()
 {
     const QString sep = CommonRoutines::SeparatorText();
     const QDateTime now = QDateTime::currentDateTime();
+    // One warning per press: after a failed line the others would fail too.
+    FileWriteResult written;
     if (MeasFile.MeasLogHeaderPending) {
-        CommonRoutines::AppendMeasurementLine(MeasurementLines::TitleLine(now, ProbeState.ProbeDescription));
-        CommonRoutines::AppendMeasurementLine(MeasurementLines::HeaderLine(tr("Time"), sep));
+        written = CommonRoutines::AppendMeasurementLine(MeasurementLines::TitleLine(now, ProbeState.ProbeDescription));
+        if (written.ok)
+            written = CommonRoutines::AppendMeasurementLine(MeasurementLines::HeaderLine(tr("Time"), sep));
         MeasFile.MeasLogHeaderPending = false;
     }
     MeasurementLines::Reading reading;
@@ -28,7 +32,9 @@ void GuiKX38x::on_cmdSave_pressed()
     reading.z = ProbeState.LastZ;
     reading.total = ProbeState.LastTotal;
     reading.totalShown = ui->lbMisura->text();
-    CommonRoutines::AppendMeasurementLine(MeasurementLines::DataLine(now.time(), sep, reading));
+    if (written.ok)
+        written = CommonRoutines::AppendMeasurementLine(MeasurementLines::DataLine(now.time(), sep, reading));
+    FileWriteWarning::ReportSave(written, this);
 }
 
 short GuiKX38x::ContBatOption(const QString &commandLine)
@@ -44,14 +50,14 @@ void GuiKX38x::BatTempOptions()
     MeasFile.BatTempLineState = 0;
     MeasFile.LogBatFlag = commandLine.contains(QStringLiteral("/logbat"));
     if (MeasFile.LogBatFlag) {
-        CommonRoutines::AppendBatTempLine(BatTempLog::TitleLine(now, false), true);
-        CommonRoutines::AppendBatTempLine(BatTempLog::HeaderLine(false), true);
+        FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(BatTempLog::TitleLine(now, false), true));
+        FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(BatTempLog::HeaderLine(false), true));
         MeasFile.BatTempLineState = 1;
     }
     MeasFile.LogBxyzFlag = commandLine.contains(QStringLiteral("/logbxyz"));
     if (MeasFile.LogBxyzFlag) {
-        CommonRoutines::AppendBatTempLine(BatTempLog::TitleLine(now, true), true);
-        CommonRoutines::AppendBatTempLine(BatTempLog::HeaderLine(true), true);
+        FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(BatTempLog::TitleLine(now, true), true));
+        FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(BatTempLog::HeaderLine(true), true));
     }
     MeasFile.BatTempLine.clear();
 }
@@ -67,17 +73,17 @@ void GuiKX38x::TemperatureCounted()
     if (!BatTempLog::TemperatureCounted(MeasFile, CommonRoutines::LogBatTempEvery(MeasFile.ContBat), &battery))
         return;
     const QString line = BatTempLog::DataLine(QTime::currentTime(), ProbeState.TempText, battery);
-    CommonRoutines::AppendBatTempLine(line, MeasFile.LogBatFlag);
+    FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(line, MeasFile.LogBatFlag));
     if (MeasFile.LogBxyzFlag)
-        CommonRoutines::AppendBatTempLine(
+        FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(
             BatTempLog::LongDataLine(line, ui->lbReadX->text(), ui->lbReadY->text(), ui->lbReadZ->text()),
-            MeasFile.LogBxyzFlag);
+            MeasFile.LogBxyzFlag));
 }
 
 void GuiKX38x::AppendClosingLines()
 {
-    CommonRoutines::AppendMeasurementLine(QStringLiteral(" "));
-    CommonRoutines::AppendMeasurementLine(QStringLiteral(" "));
-    CommonRoutines::AppendBatTempLine(QString(), MeasFile.LogBatFlag);
-    CommonRoutines::AppendBatTempLine(QString(), MeasFile.LogBxyzFlag);
+    FileWriteWarning::ReportAutomatic(CommonRoutines::AppendMeasurementLine(QStringLiteral(" ")));
+    FileWriteWarning::ReportAutomatic(CommonRoutines::AppendMeasurementLine(QStringLiteral(" ")));
+    FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(QString(), MeasFile.LogBatFlag));
+    FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(QString(), MeasFile.LogBxyzFlag));
 }

@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cstdlib>
 
@@ -225,17 +226,37 @@ ParamRecordData ParamRecordFromBytes(const QByteArray &bytes)
     return r;
 }
 
-bool WriteParamFile(const QString &fileName)
+namespace {
+
+FileWriteResult WriteWholeFile(const QString &fileName, const QByteArray &bytes)
 {
-    if (!IsPlainOrMissing(fileName))
-        return false;
-    QFile file(fileName);
+    // The rename would replace a device or pipe of that name (or the one a
+    // link points at) instead of writing to it. A folder the save file
+    // refuses by itself.
+    if (!IsPlainOrMissing(fileName) && !QFileInfo(fileName).isDir())
+        return FileWriteResult::Failure(fileName, QStringLiteral("Not a regular file"));
+    QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = ParamRecordBytes(ParamRecord);
-    const bool ok = file.write(bytes) == bytes.size();
-    file.close();
-    return ok && file.error() == QFileDevice::NoError;
+        return FileWriteResult::Failure(fileName, file.errorString());
+    // The commit does not notice a failed flush of its own: flush first.
+    if (!WriteAll(file, bytes) || !FlushAll(file)) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return FileWriteResult::Failure(fileName, reason);
+    }
+    if (!file.commit())
+        return FileWriteResult::Failure(fileName, file.errorString());
+    return FileWriteResult::Success(fileName);
+}
+
+}  // namespace
+
+FileWriteResult LastParamFileWrite;
+
+FileWriteResult WriteParamFile(const QString &fileName)
+{
+    LastParamFileWrite = WriteWholeFile(fileName, ParamRecordBytes(ParamRecord));
+    return LastParamFileWrite;
 }
 
 void ReadParamFile(const QString &fileName)

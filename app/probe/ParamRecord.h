@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QString>
 
+#include "FileWrite.h"
+
 // Index into ParamRecord.Colours.
 enum ColourRole {
     DisplayBackground = 0,
@@ -90,9 +92,13 @@ void ValidateParams();
 QByteArray ParamRecordBytes(const ParamRecordData &record);
 ParamRecordData ParamRecordFromBytes(const QByteArray &bytes);
 
-// Writes the record to fileName; a file that does not open is left alone,
-// silently. Returns whether the whole record was written.
-bool WriteParamFile(const QString &fileName);
+// Writes the record to fileName, whole or not at all: the bytes go to a
+// file beside it that then replaces it, so a failed write leaves the
+// previous file as it was. Only a plain file (or none) is replaced. The
+// result is also kept in LastParamFileWrite for the windows that ask for
+// the write through a signal.
+FileWriteResult WriteParamFile(const QString &fileName);
+extern FileWriteResult LastParamFileWrite;
 
 // Reads fileName into the record: defaults (written at once) when it is
 // missing, defaults when the magic is wrong, then ValidateParams.

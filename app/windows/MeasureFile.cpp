@@ -1,5 +1,6 @@
 #include "MeasureFile.h"
 
+#include <QFile>
 #include <QLocale>
 
 #include "CommonRoutines.h"
@@ -69,4 +70,13 @@ QByteArray MeasureFileBytes(const QList<Measure *> &records, const MeasureFileLa
         text += LineEnd;
     }
     return text.toLatin1();
+}
+
+FileWriteResult WriteMeasureFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile::remove(fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return FileWriteResult::Failure(fileName, file.errorString());
+    return FinishWrite(file, WriteAll(file, bytes));
 }

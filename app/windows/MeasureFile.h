@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include "FileWrite.h"
+
 class Measure;
 
 struct MeasureFileLayout {
@@ -26,3 +28,7 @@ QString MeasureFileTitle(const QDateTime &savedAt, const QString &probeDescripti
 // The file's bytes: Latin-1 ('?' for other characters), the platform's text
 // line ends.
 QByteArray MeasureFileBytes(const QList<Measure *> &records, const MeasureFileLayout &layout);
+
+// Replaces the file of that name with the bytes (an old file that cannot
+// be removed but opens gets them after its content).
+FileWriteResult WriteMeasureFile(const QString &fileName, const QByteArray &bytes);

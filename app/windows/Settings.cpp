@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPalette>
 
+#include "FileWriteWarning.h"
 #include "MainWindow.h"
 #include "chart.h"
 #include "ui_Settings.h"
@@ -150,9 +151,11 @@ void Settings::WriteSavedRecord()
         inUse[r] = ParamRecord.Colours[r];
         ParamRecord.Colours[r] = BackupColours[r];
     }
+    LastParamFileWrite = FileWriteResult::Success(ParamFileName);
     emit Signals_WriteParamBinFile(ParamFileName);
     for (int r = 0; r < EditedColourCount; ++r)
         ParamRecord.Colours[r] = inUse[r];
+    FileWriteWarning::ReportSave(LastParamFileWrite, this);
 }
 
 void Settings::on_cmdDef_pressed()

@@ -16,6 +16,7 @@
 #include "ChartGeometry.h"
 #include "ChartItems.h"
 #include "CommonRoutines.h"
+#include "FileWriteWarning.h"
 #include "MainWindow.h"
 #include "Measure.h"
 #include "MeasureFile.h"
@@ -242,12 +243,15 @@ void chart::on_cmdStop_pressed()
     ChartPaused = false;
     ChartPausePhase = 0;
 
-    QMessageBox box(QMessageBox::Question, QStringLiteral("WinKX380"),
-                    tr("Would you like to save the measure values in an text file?"),
-                    QMessageBox::Ok | QMessageBox::No, this);
-    box.setEscapeButton(QMessageBox::No);
-    if (box.exec() == QMessageBox::Ok)
-        SaveMeasureFile();
+    // The log is kept, so after a failed save the question comes again.
+    bool ask = true;
+    while (ask) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("WinKX380"),
+                        tr("Would you like to save the measure values in an text file?"),
+                        QMessageBox::Ok | QMessageBox::No, this);
+        box.setEscapeButton(QMessageBox::No);
+        ask = box.exec() == QMessageBox::Ok && !SaveMeasureFile();
+    }
 
     SetButtons(true, true, false, false, true);
     emit Signals_AbDisaMenuPlot(true);
@@ -542,15 +546,11 @@ void chart::SetChartBackground()
     }
 }
 
-void chart::SaveMeasureFile()
+bool chart::SaveMeasureFile()
 {
     const QString name = AskSaveFileName(this);
     if (name.isEmpty())
-        return;
-    QFile::remove(name);
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
+        return true;
 
     MeasureFileLayout layout;
     layout.savedAt = QDateTime::currentDateTime();
@@ -558,7 +558,5 @@ void chart::SaveMeasureFile()
     layout.timeTitle = tr("Time");
     layout.separator = CommonRoutines::SeparatorText();
     layout.totalOnly = ProbeState.TotalOnly;
-    file.write(MeasureFileBytes(ChartLog.MeasureList, layout));
-    file.flush();
-    file.close();
+    return FileWriteWarning::ReportSave(WriteMeasureFile(name, MeasureFileBytes(ChartLog.MeasureList, layout)), this);
 }

@@ -81,7 +81,9 @@ public:
     // Clips a segment (x in ms, y in V/m) to the current level band.
     void ClipSegment(float &x0, float &y0, float &x1, float &y1);
     static QString PauseText(float start, float now, const QDate &startDate, const QDate &currentDate);
-    void SaveMeasureFile();
+    // Asks for a name and writes the log there; false when the file could
+    // not be written (the user has been told why).
+    bool SaveMeasureFile();
 
     // Asks for the name of the log's text file; tests replace it.
     static QString (*AskSaveFileName)(QWidget *parent);

@@ -1,7 +1,9 @@
 #include "chart.h"
 
 #include "CommonRoutines.h"
+#include "FileSizeLimit.h"
 #include "Measure.h"
+#include "MeasureFile.h"
 #include "MainWindow.h"
 #include "MessageBoxAnswerer.h"
 #include "ParamRecord.h"
@@ -73,6 +75,27 @@ QString FileSaveName;
 QString (*AskByDialog)(QWidget *) = nullptr;
 QString NameFromTest(QWidget *) { return FileSaveName; }
 
+// Names for the save dialogs to come, one per dialog; a name starting with
+// "limit:" is saved while no file may grow past 64 bytes.
+QStringList NamesToPick;
+std::unique_ptr<FileSizeLimit> PickLimit;
+QString NextName(QWidget *)
+{
+    PickLimit.reset();
+    QString name = NamesToPick.isEmpty() ? QString() : NamesToPick.takeFirst();
+    if (name.startsWith("limit:")) {
+        name.remove(0, 6);
+        PickLimit = std::make_unique<FileSizeLimit>(64);
+    }
+    return name;
+}
+
+// A file's lines after its first (the title, which holds the time of saving).
+QByteArray AfterTitle(const QByteArray &bytes)
+{
+    return bytes.mid(bytes.indexOf('\n') + 1);
+}
+
 } // namespace
 
 class TestChart : public QObject {
@@ -93,6 +116,8 @@ private slots:
     void closing_data();
     void closing();
     void stopAndSave();
+    void saveFailures_data();
+    void saveFailures();
     void translations_data();
     void translations();
 
@@ -487,6 +512,92 @@ void TestChart::stopAndSave()
     FileSaveName.clear();
     window->on_cmdSave_pressed();
     QCOMPARE(QDir(work->Path()).entryList(QDir::Files), QStringList{"log.txt"});
+}
+
+void TestChart::saveFailures_data()
+{
+    QTest::addColumn<QString>("place");   // "button", "stop" or "close"
+    QTest::addColumn<QString>("badName");
+    QTest::addColumn<QString>("reason");  // "" when the system words it as it likes
+    QTest::addColumn<bool>("again");      // the user saves again (or, asked again, answers No)
+    const QStringList places{"button", "stop", "close"};
+    for (const QString &place : places) {
+        const QByteArray p = place.toLatin1();
+        QTest::newRow(p + ", folder") << place << "folder" << "" << true;
+        QTest::newRow(p + ", missing folder") << place << "gone/log.txt" << "No such file or directory" << true;
+        QTest::newRow(p + ", file too large") << place << "limit:big.txt" << "File too large" << true;
+    }
+    QTest::newRow("stop, then No") << "stop" << "folder" << "" << false;
+    QTest::newRow("close, then No") << "close" << "folder" << "" << false;
+}
+
+// A save that fails says so and keeps the log: saved again under a good
+// name, every record is written.
+void TestChart::saveFailures()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, badName);
+    QFETCH(QString, reason);
+    QFETCH(bool, again);
+    QVERIFY(QDir().mkpath("folder/inside"));
+    const QString bad = badName.startsWith("limit:") ? badName.mid(6) : badName;
+    const QString good = work->FilePath("good.txt");
+
+    window->on_cmdStart_pressed();
+    for (int i = 0; i < 5; ++i)
+        Reading(10 + i);
+    window->on_cmdPause_pressed();
+    window->on_cmdStart_pressed();
+    Reading(30);
+    const int records = int(ChartLog.MeasureList.size());
+    MeasureFileLayout layout;
+    layout.separator = CommonRoutines::SeparatorText();
+    layout.totalOnly = ProbeState.TotalOnly;
+    layout.timeTitle = "Time";
+    const QByteArray expected = AfterTitle(MeasureFileBytes(ChartLog.MeasureList, layout));
+
+    chart::AskSaveFileName = NextName;
+    NamesToPick = QStringList{badName, good};
+    MessageBoxAnswerer answerer;
+    const bool asked = place != "button";
+    if (asked)
+        answerer.Queue(MessageBoxAnswerer::Button(QMessageBox::Ok));
+    answerer.Queue(MessageBoxAnswerer::Button(QMessageBox::Ok));  // the warning
+    if (asked)
+        answerer.Queue(MessageBoxAnswerer::Button(again ? QMessageBox::Ok : QMessageBox::No));
+    if (place == "button")
+        window->on_cmdSave_pressed();
+    else if (place == "stop")
+        window->on_cmdStop_pressed();
+    else
+        window->close();
+    PickLimit.reset();
+
+    const int warning = asked ? 1 : 0;
+    QCOMPARE(answerer.Count(), asked ? 3 : 1);
+    const MessageBoxAnswerer::SeenBox box = answerer.Seen().at(warning);
+    QCOMPARE(box.title, QStringLiteral("Warning"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QVERIFY2(box.text.contains(QFileInfo(bad).absoluteFilePath()), qPrintable(box.text));
+    if (!reason.isEmpty())
+        QVERIFY2(box.text.endsWith("\n" + reason), qPrintable(box.text));
+    if (asked)
+        QCOMPARE(answerer.Seen().at(2).text, answerer.Seen().at(0).text);  // the question again
+    QCOMPARE(int(ChartLog.MeasureList.size()), records);
+    QVERIFY(QFileInfo("folder/inside").isDir());
+
+    if (place == "button")
+        window->on_cmdSave_pressed();
+    QCOMPARE(NamesToPick.isEmpty(), again || place == "button");
+    QFile file(good);
+    if (!again && place != "button") {
+        QVERIFY(!file.exists());
+    } else {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(AfterTitle(file.readAll()), expected);
+    }
+    if (place == "close")
+        window->show();
 }
 
 void TestChart::translations_data()

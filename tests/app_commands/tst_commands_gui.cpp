@@ -6,7 +6,9 @@
 // Arguments after "--" are the program's own command line.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -139,7 +141,8 @@ private slots:
     void windowsAndInfoBoxes();
     void windowOpeners();
     void saveLayout();
-    void saveWithoutWritableFile();
+    void saveMeasFailures_data();
+    void saveMeasFailures();
 
     // With the poll loop.
     void frequencyReachesProbe();
@@ -163,6 +166,9 @@ private slots:
     void languageChangeWithEntryFocused_data();
     void languageChangeWithEntryFocused();
     void batTempLog();
+    void automaticFailures_data();
+    void automaticFailures();
+    void batTempLogFailures();
 };
 
 void CommandsGuiTest::entryColouring()
@@ -542,27 +548,150 @@ void CommandsGuiTest::saveLayout()
              QByteArray(";       Low;*;   200.000; ;   220.000;!;     1.000; "));
 }
 
-void CommandsGuiTest::saveWithoutWritableFile()
+void CommandsGuiTest::saveMeasFailures_data()
 {
+    QTest::addColumn<bool>("folder");  // else a link to a full device
+    QTest::newRow("folder") << true;
+    QTest::newRow("fullDevice") << false;
+}
+
+// Every press of Save Meas that cannot write warns; the next one that can
+// writes its line.
+void CommandsGuiTest::saveMeasFailures()
+{
+    QFETCH(bool, folder);
     ProgramRun run;
     QVERIFY(run.Open());
-    const QString dir = run.Work().Path();
-    const QFile::Permissions writable = QFile::permissions(dir);
-    QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
-    QFile probe(run.Work().FilePath("probe"));
-    if (probe.open(QIODevice::WriteOnly)) {
-        // Permissions do not stop root: a folder in the file's place does.
-        probe.close();
-        probe.remove();
-        QVERIFY(QDir(dir).mkdir("KX380_Measurements.txt"));
-    }
+    const QString name = run.Work().FilePath("KX380_Measurements.txt");
+    QVERIFY(folder ? QDir().mkpath(name + "/inside") : QFile::link("/dev/full", name));
+    MessageBoxAnswerer answerer;
     Action(run, "mnuSave")->trigger();
     QTest::mousePress(Button(run, "cmdSave"), Qt::LeftButton);
     QTest::mousePress(Button(run, "cmdSave"), Qt::LeftButton);
-    QVERIFY(!QFileInfo(run.Work().FilePath("KX380_Measurements.txt")).isFile());
+    QCOMPARE(answerer.Count(), 2);
+    for (const MessageBoxAnswerer::SeenBox &box : answerer.Seen()) {
+        QCOMPARE(box.title, QString("Warning"));
+        QVERIFY2(box.text.startsWith("The file \"" + name + "\" could not be written.\n"), qPrintable(box.text));
+        if (!folder)
+            QVERIFY(box.text.endsWith("\nNo space left on device"));
+    }
     QVERIFY(!MeasFile.MeasLogHeaderPending);
     QVERIFY(run.Window()->isVisible());
-    QFile::setPermissions(dir, writable);
+
+    QVERIFY(folder ? QDir(name).removeRecursively() : QFile::remove(name));
+    QTest::mousePress(Button(run, "cmdSave"), Qt::LeftButton);
+    QCOMPARE(answerer.Count(), 2);
+    QCOMPARE(Lines(run.FileBytes("KX380_Measurements.txt")).size(), 1);
+}
+
+void CommandsGuiTest::automaticFailures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("fixture");  // "folder" or "fullDevice"
+    QTest::addColumn<QString>("ending");   // "close", "language" or "reconnect"
+    QTest::addColumn<QString>("text");     // start of the warning, %1 the file's path
+    const QString english = "The file \"%1\" could not be written.\n";
+    QTest::newRow("closingLinesFolder") << "KX380_Measurements.txt" << "folder" << "close" << english;
+    QTest::newRow("closingLinesFullDevice") << "KX380_Measurements.txt" << "fullDevice" << "close" << english;
+    QTest::newRow("paramAtExit") << "Param.dat" << "folder" << "close" << english;
+    QTest::newRow("paramAtLanguageChange") << "Param.dat" << "folder" << "language"
+                                           << "Die Datei \"%1\" konnte nicht geschrieben werden.\n";
+    QTest::newRow("paramAfterDeclinedReconnect") << "Param.dat" << "folder" << "reconnect" << english;
+}
+
+// The writes of the shut-down warn once for a file that fails, however many
+// lines fail, and the program still ends.
+void CommandsGuiTest::automaticFailures()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, fixture);
+    QFETCH(QString, ending);
+    QFETCH(QString, text);
+    ProgramRun run;
+    ParamRecord.ReadingRate = 0.2f;
+    QVERIFY(run.Open());
+    const QString name = run.Work().FilePath(file);
+    QVERIFY(fixture == "folder" ? QDir().mkpath(name + "/inside") : QFile::link("/dev/full", name));
+    MessageBoxAnswerer answerer;
+    answerer.SetOnSeen([&](const MessageBoxAnswerer::SeenBox &box) {
+        if (box.text.startsWith("KX380 not connected"))
+            answerer.Queue(Answer::Button(QMessageBox::No));
+        else if (box.text == "Sure to switch WinKX380 OFF?")
+            answerer.Queue(Answer::Button(QMessageBox::Yes));
+    });
+    QAction *german = nullptr;
+    for (QAction *a : Child<QMenu>(run.Window(), "menuLanguages")->actions())
+        if (a->data().toString() == "de")
+            german = a;
+    run.Step("measuring", [&] { return Measuring(run); },
+             [&] {
+                 if (ending == "close")
+                     run.Window()->close();
+                 else if (ending == "language")
+                     german->trigger();
+                 else
+                     run.Sim().SetFault(kx38x::SimFault::Silent);
+             });
+    run.Step("program ended", [&] { return false; });
+    QVERIFY2(run.Run(ending == "reconnect" ? 40000 : 15000), qPrintable(run.FailedStep()));
+    QCOMPARE(run.ExitCode(), 0);
+
+    QCOMPARE(answerer.Count(), 2);  // the question or notice, then one warning
+    const MessageBoxAnswerer::SeenBox warning = answerer.Seen().at(1);
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QCOMPARE(warning.title, ending == "language" ? QString("Warnung") : QString("Warning"));
+    QVERIFY2(warning.text.startsWith(text.arg(name)), qPrintable(warning.text));
+    if (fixture == "fullDevice")
+        QVERIFY(warning.text.endsWith("\nNo space left on device"));
+    QVERIFY(QFileInfo(name + "/inside").isDir() || fixture != "folder");
+    QCOMPARE(run.Frames().last(), QString("#00!*"));
+}
+
+void CommandsGuiTest::batTempLogFailures()
+{
+    // Started with "-- /CONTBAT=0/ /logbat": a data line every battery and
+    // temperature pair, about every ten seconds.
+    ProgramRun run;
+    ParamRecord.ReadingRate = 0.5f;
+    const QString name = run.Work().FilePath("LogBatTemp.txt");
+    const QString kept = run.Work().FilePath("kept.txt");
+    QVERIFY(QFile::link("/dev/full", name));
+    MessageBoxAnswerer answerer;
+    answerer.SetOnSeen([&](const MessageBoxAnswerer::SeenBox &box) {
+        if (box.text == "Sure to switch WinKX380 OFF?")
+            answerer.Queue(Answer::Button(QMessageBox::Yes));
+    });
+    QVERIFY(run.Open());
+    // Title and header failed: one warning.
+    QCOMPARE(answerer.Count(), 1);
+    run.Step("first data line lost", [&] { return run.Count("#00?t*") >= 1 && MeasFile.BatTempLineState == 0; },
+             [&] {
+                 QCOMPARE(answerer.Count(), 1);
+                 QVERIFY(QFile::remove(name));
+             });
+    run.Step("a line written again", [&] { return !run.FileBytes("LogBatTemp.txt").isEmpty(); },
+             [&] {
+                 QVERIFY(QFile::rename(name, kept));
+                 QVERIFY(QFile::link("/dev/full", name));
+             });
+    run.Step("failing again", [&] { return answerer.Count() == 2; },
+             [&] { run.Window()->close(); });
+    run.Step("program ended", [&] { return false; });
+    QVERIFY2(run.Run(60000), qPrintable(run.FailedStep()));
+    QCOMPARE(run.ExitCode(), 0);
+
+    // The closing line failed too, without a third warning.
+    QCOMPARE(answerer.Count(), 3);
+    for (int i : {0, 1}) {
+        QCOMPARE(answerer.Seen().at(i).text, "The file \"" + name + "\" could not be written.\nNo space left on device");
+        QCOMPARE(answerer.Seen().at(i).title, QString("Warning"));
+    }
+    QCOMPARE(answerer.Seen().at(2).text, QString("Sure to switch WinKX380 OFF?"));
+    QFile written(kept);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = Lines(written.readAll());
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(Matches("^\\d\\d:\\d\\d:\\d\\d\t30\\.4 \u00B0C\t3$", lines[0]), lines[0].constData());
 }
 
 void CommandsGuiTest::frequencyReachesProbe()

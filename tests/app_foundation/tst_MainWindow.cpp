@@ -61,7 +61,7 @@ void WriteStoredParams(qint32 comPort, const QString &language)
     ParamDefaults();
     ParamRecord.ComPort = comPort;
     CommonRoutines::QStringToChars(language, ParamRecord.LanguageCode, 9);
-    QVERIFY(WriteParamFile("Param.dat"));
+    QVERIFY(WriteParamFile("Param.dat").ok);
     ParamRecord = ParamRecordData();
 }
 

@@ -152,7 +152,7 @@ void TestParamRecord::roundTrip()
     r.SeparatorIndex = 2;
     r.ComPort = 42;
     ParamRecord = r;
-    QVERIFY(WriteParamFile("Param.dat"));
+    QVERIFY(WriteParamFile("Param.dat").ok);
     QCOMPARE(QFile("Param.dat").size(), qint64(186));
 
     ParamRecord = ParamRecordData();
@@ -216,7 +216,7 @@ void TestParamRecord::legacyLayout()
     QCOMPARE(r.SeparatorIndex, 0);
     QCOMPARE(r.ComPort, 1);
     // The next write stores the new layout.
-    QVERIFY(WriteParamFile("Param.dat"));
+    QVERIFY(WriteParamFile("Param.dat").ok);
     const QByteArray b = ReadFile("Param.dat");
     QCOMPARE(b.size(), 186);
     QCOMPARE(BeDouble(b, 4), double(900.5f));
@@ -302,7 +302,7 @@ void TestParamRecord::fifoDoesNotHang()
     ReadParamFile("Param.dat");
     QCOMPARE(ParamRecord.ParamMagic, ParamMagicValue);
     QCOMPARE(ParamRecord.FilterNumber, short(1));
-    QVERIFY(!WriteParamFile("Param.dat"));
+    QVERIFY(!WriteParamFile("Param.dat").ok);
 }
 
 void TestParamRecord::unreadableFile()
@@ -335,13 +335,13 @@ void TestParamRecord::writeFailsSilently()
     Defaults();
     if (geteuid() != 0) {
         QVERIFY(chmod(qPrintable(work.Path()), 0555) == 0);
-        const bool ok = WriteParamFile("Param.dat");
+        const bool ok = WriteParamFile("Param.dat").ok;
         chmod(qPrintable(work.Path()), 0755);
         QVERIFY(!ok);
         QVERIFY(!QFile::exists("Param.dat"));
     }
     QVERIFY(QDir().mkdir("Param.dat"));
-    QVERIFY(!WriteParamFile("Param.dat"));
+    QVERIFY(!WriteParamFile("Param.dat").ok);
     QVERIFY(QFileInfo("Param.dat").isDir());
     QCOMPARE(ParamRecord.FilterNumber, short(1));
 }

@@ -11,7 +11,9 @@
 #include <QGraphicsScene>
 
 #include "CommonRoutines.h"
+#include "FileSizeLimit.h"
 #include "MainWindow.h"
+#include "MessageBoxAnswerer.h"
 #include "Measure.h"
 #include "ParamRecord.h"
 #include "ProbeState.h"
@@ -113,6 +115,8 @@ private slots:
     void defaultAndSaveButtons();
     void separatorReachesNextTextLine_data();
     void separatorReachesNextTextLine();
+    void saveFailures_data();
+    void saveFailures();
 };
 
 void TestSettings::initTestCase()
@@ -410,6 +414,62 @@ void TestSettings::separatorReachesNextTextLine()
         QCOMPARE(QString::fromLatin1(lines[3]), QStringLiteral("12:03:04.567   ") + sep + "     1.500" + sep + " ");
     }
     ChartWindow = nullptr;
+}
+
+void TestSettings::saveFailures_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("folder");  // else: the file may not grow past 64 bytes
+    QTest::newRow("display Save, folder") << "cmdSave" << true;
+    QTest::newRow("display Save, file too large") << "cmdSave" << false;
+    QTest::newRow("plot Save, folder") << "cmdSavePlot" << true;
+    QTest::newRow("plot Save, file too large") << "cmdSavePlot" << false;
+}
+
+// Each press of a Save whose file cannot be written warns; the file keeps
+// what it held; the next press that can write stores the record.
+void TestSettings::saveFailures()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, folder);
+    TempWorkDir work;
+    QByteArray before;
+    if (folder) {
+        QVERIFY(QDir().mkpath("Param.dat/inside"));
+    } else {
+        QVERIFY(WriteParamFile(ParamFileName).ok);
+        before = ReadParamBytes();
+    }
+    Harness h;
+    PickerAnswers = {QColor(1, 2, 3), QColor(4, 5, 6)};
+    h.Press("cmdDisplBack");
+    h.Press("cmdTraceT");
+
+    MessageBoxAnswerer answerer;
+    for (int press = 0; press < 2; ++press) {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (!folder)
+            limit = std::make_unique<FileSizeLimit>(64);
+        h.Press(button);
+    }
+    QCOMPARE(answerer.Count(), 2);
+    for (const MessageBoxAnswerer::SeenBox &box : answerer.Seen()) {
+        QCOMPARE(box.title, QStringLiteral("Warning"));
+        QVERIFY2(box.text.contains(QDir::current().absoluteFilePath("Param.dat")), qPrintable(box.text));
+        QVERIFY2(box.text.endsWith(folder ? "\nFilename refers to a directory" : "\nFile too large"),
+                 qPrintable(box.text));
+    }
+    if (folder)
+        QVERIFY(QFileInfo("Param.dat/inside").isDir());
+    else
+        QCOMPARE(ReadParamBytes(), before);
+
+    if (folder)
+        QVERIFY(QDir("Param.dat").removeRecursively());
+    h.Press(button);
+    QCOMPARE(answerer.Count(), 2);
+    const int role = button == "cmdSave" ? DisplayBackground : TotalTrace;
+    QCOMPARE(FileColour(ReadParamBytes(), role), ColourBytes(role == DisplayBackground ? QColor(1, 2, 3) : QColor(4, 5, 6)));
 }
 
 QTEST_MAIN(TestSettings)
