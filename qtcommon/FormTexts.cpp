@@ -244,11 +244,12 @@ void UpdateElision(QLabel *label, bool fits)
             label->setFont(form);
             label->setProperty(kFittedFont, form);
         }
+        // Blanks that pad the text at its end draw nothing and are left out.
         const QPair<int, int> room = LabelRoom(label);
-        const QString elided =
-            QFontMetrics(form).elidedText(label->text(), Qt::ElideRight, room.second - room.first + 1);
+        const QString text = label->text().left(label->text().size() - TrailingBlanks(label->text()));
+        const QString elided = QFontMetrics(form).elidedText(text, Qt::ElideRight, room.second - room.first + 1);
         label->setProperty(kElidedText, elided);
-        if (label->toolTip() != label->text()) {
+        if (elided != text && label->toolTip() != label->text()) {
             label->setToolTip(label->text());
             label->setProperty(kElideTip, label->text());
         }
