@@ -1,4 +1,5 @@
 // Test_TVX_KX38X_DLL: exercises the probe driver library by hand.
+#include "FormTexts.h"
 #include "TestDllForm.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    FormTexts::SetUp();
     TestDllForm form;
     form.show();
     return app.exec();

@@ -2,6 +2,7 @@
 
 #include "ProbeProtocol.h"
 #include "FormGeometry.h"
+#include "FormTexts.h"
 #include "UtilLib.h"
 #include "XPControls.h"
 #include "frmPBar.h"
@@ -75,6 +76,7 @@ SetAddGui::SetAddGui(const QStringList &arguments, QWidget *parent)
     Label3 = MakeCaptionLabel(XPFrame3, "Label3", "FW Date", 135, 855, 690);
     Label4 = MakeCaptionLabel(XPFrame3, "Label4", "S/N", 135, 1155, 690);
     LBModel = MakeValueLabel(XPFrame3, "LBModel", 255);
+    FormTexts::ElideWhenTooLong(LBModel);  // the probe's description is much wider than the label
     LBFW = MakeValueLabel(XPFrame3, "LBFW", 555);
     LBFWDate = MakeValueLabel(XPFrame3, "LBFWDate", 855);
     LBSerial = MakeValueLabel(XPFrame3, "LBSerial", 1155);

@@ -1,3 +1,4 @@
+#include "FormTexts.h"
 #include "SetAddGui.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setApplicationName(QString::fromLatin1(SetAddGui::kProgramName));
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    FormTexts::SetUp();
     app.setWindowIcon(QIcon(QStringLiteral(":/SetAddKX380/SetAddKX380.png")));
 
     QStringList arguments = app.arguments();

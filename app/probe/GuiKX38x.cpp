@@ -15,6 +15,7 @@
 
 #include "CommonRoutines.h"
 #include "EntryEventFilters.h"
+#include "FormTexts.h"
 #include "MinGui.h"
 #include "ParamRecord.h"
 #include "chart.h"
@@ -45,6 +46,8 @@ QString LanguageCodeOfFile(const QString &fileName)
 GuiKX38x::GuiKX38x(QWidget *parent) : QMainWindow(parent), ui(new Ui::GuiKX38x)
 {
     ui->setupUi(this);
+    // The form lets the averaging status overlap the end of its caption.
+    FormTexts::KeepClearOf(ui->lbAvg, ui->lbTAvg);
     ChartRunning = false;
     ChartPausePhase = 0;
     txtFreqFilter = new TxtFreqEventFilter(this, this);

@@ -1,3 +1,4 @@
+#include "FormTexts.h"
 #include "MainWindow.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    FormTexts::SetUp();
 
     // Showing runs FormLoad, before the event loop starts.
     MainWindow w;

@@ -1,5 +1,6 @@
 #include "MinGui.h"
 
+#include "ScreenPlacement.h"
 #include "ui_MinGui.h"
 
 MinGui::MinGui(QWidget *parent)
@@ -8,6 +9,7 @@ MinGui::MinGui(QWidget *parent)
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("WinKX380 - ") + tr("Total Field"));
     move(0, 0);
+    KeepOnScreen(this, QPoint(0, 0));
 }
 
 MinGui::~MinGui()

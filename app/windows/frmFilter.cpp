@@ -8,6 +8,7 @@
 #include "CommonRoutines.h"
 #include "GuiKX38x.h"
 #include "ParamRecord.h"
+#include "ScreenPlacement.h"
 #include "ui_frmFilter.h"
 
 const QString GridFilterPrefix = QStringLiteral("LbGridFilter_");
@@ -239,6 +240,7 @@ void frmFilter::FormLoad()
     setGeometry(posX - std::abs(d), posY, width, height);
     setMinimumSize(width, height);
     setMaximumSize(width, height);
+    KeepOnScreen(this, QPoint(posX + refWidth / 2, posY));
 }
 
 void frmFilter::FormHide()

@@ -1,6 +1,8 @@
 // The filter table window: the table, its marks, the keys and the mouse,
 // the placement over the main window, and the rebuild at every show.
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -218,20 +220,42 @@ void TestFilterTable::mouse()
 
 void TestFilterTable::placement_data()
 {
+    // The main window's left edge counted from the screen's left edge, or
+    // (negative) its right edge from the screen's right edge; the filter
+    // window's left edge by the rule, or the screen edge its frame is kept
+    // at.
+    QTest::addColumn<int>("mainEdge");
     QTest::addColumn<int>("mainWidth");
     QTest::addColumn<int>("x");
-    QTest::newRow("narrower main window") << 400 << -30;
-    QTest::newRow("one wider") << 661 << 100;
-    QTest::newRow("wider") << 800 << 30;
+    QTest::addColumn<QString>("keptAt");
+    QTest::newRow("narrower main window") << 200 << 400 << 70 << "";
+    QTest::newRow("one wider") << 100 << 661 << 100 << "";
+    QTest::newRow("wider") << 100 << 800 << 30 << "";
+    QTest::newRow("main window at the left edge") << 0 << 595 << 0 << "left";
+    QTest::newRow("main window near the left edge") << 20 << 595 << 0 << "left";
+    QTest::newRow("main window at the right edge") << -1 << 595 << 0 << "right";
 }
 
 void TestFilterTable::placement()
 {
+    QFETCH(int, mainEdge);
     QFETCH(int, mainWidth);
     QFETCH(int, x);
+    QFETCH(QString, keptAt);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(screen.width() >= 800);
+    const int mainX = mainEdge >= 0 ? screen.left() + mainEdge : screen.right() + 2 + mainEdge - mainWidth;
     frmFilter w;
-    Open(w, 1, 100, 80, mainWidth);
-    QCOMPARE(w.geometry(), QRect(x, 80, 660, 235));
+    Open(w, 1, mainX, screen.top() + 80, mainWidth);
+    QCOMPARE(w.size(), QSize(660, 235));
+    QCOMPARE(w.geometry().y(), screen.top() + 80);
+    if (keptAt.isEmpty())
+        QCOMPARE(w.geometry().x(), screen.left() + x);
+    else if (keptAt == QLatin1String("left"))
+        QCOMPARE(w.frameGeometry().left(), screen.left());
+    else
+        QCOMPARE(w.frameGeometry().right(), screen.right());
+    QVERIFY(screen.contains(w.frameGeometry()));
     QCOMPARE(w.minimumSize(), QSize(660, 235));
     QCOMPARE(w.maximumSize(), QSize(660, 235));
     QPushButton *close = w.findChild<QPushButton *>("cmdClose");

@@ -1,0 +1,15 @@
+// Whether every text of a window fits the widget that draws it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// One line for each text of `window` that does not fit: every shown label,
+// push button and group-box title whose text, in the font the widget draws
+// it with, is wider than the widget's room for it; every entry of the
+// window's menus wider than its place; every two overlapping labels whose
+// texts draw over each other. Each line names the window, the widget, the
+// language, the text and the widths.
+QStringList TextOverflows(QWidget *window, const QString &windowName, const QString &language);
