@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTranslator>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -84,6 +86,7 @@ private slots:
     void cleanupTestCase();
 
     void firstReadingThenSegments();
+    void valuesBeyondFloatKeepTheLog();
     void pauseAndResume();
     void pausePressedBeforeFirstReading();
     void pages_data();
@@ -213,6 +216,35 @@ void TestChart::firstReadingThenSegments()
     }
     QCOMPARE(picked.size(), 1);
     QCOMPARE(picked.first()->SegmentAt(picked.first()->SelectedSegment()).line, QLineF(80, -50, 160, -50));
+}
+
+// Whatever value reaches the log, the scene stays finite and what was
+// drawn before stays drawable.
+void TestChart::valuesBeyondFloatKeepTheLog()
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float huge = std::numeric_limits<float>::max();
+    auto finite = [](const QRectF &r) {
+        return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+    };
+    ProbeState.TotalOnly = false;
+    window->on_cmdStart_pressed();
+    Reading(20, 1000, 10, 30, 40);
+    Reading(50, 1000, 10, 30, 40);
+    const int before = Lines();
+    Reading(inf, 1000, huge, 30, inf);  // T rises to +Inf, X to the largest float
+    Reading(50, 1, 10, 30, 40);         // and back within a millisecond
+    Reading(huge, 1, 10, 30, huge);
+    QVERIFY2(finite(ChartLog.MainScene->sceneRect()), "scene rectangle not finite");
+    const auto segments = SegmentsOf(ChartLog.MainScene);
+    QCOMPARE(int(segments.size()), before + 12);
+    for (const auto &segment : segments) {
+        QVERIFY(std::isfinite(segment.line.x1()) && std::isfinite(segment.line.x2()));
+        QVERIFY(segment.line.y1() >= -500 && segment.line.y2() >= -500);  // at most the top of the band
+    }
+    for (auto *item : ItemsOf<TraceSegmentsItem>(ChartLog.MainScene))
+        QVERIFY(finite(item->sceneBoundingRect()));
+    QVERIFY(ChartLog.MainScene->sceneRect().contains(QPointF(80, -250)));  // the first T segment
 }
 
 void TestChart::pauseAndResume()
