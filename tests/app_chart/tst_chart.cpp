@@ -88,6 +88,7 @@ private slots:
     void firstReadingThenSegments();
     void valuesBeyondFloatKeepTheLog();
     void pauseAndResume();
+    void pauseAcrossMidnight();
     void pausePressedBeforeFirstReading();
     void pages_data();
     void pages();
@@ -285,6 +286,24 @@ void TestChart::pauseAndResume()
 
     Reading(30);
     QVERIFY(!ChartLog.MeasureList.last()->afterPause);
+}
+
+// The pause's duration is read off the time of day and the date: a pause
+// from 23:59:00 to 00:00:30 lasted 90 s.
+void TestChart::pauseAcrossMidnight()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 toLateEvening = now.msecsTo(QDateTime(now.date(), QTime(23, 59, 0)));
+    CommonRoutines::SetClockOffsetMs(toLateEvening);
+    window->on_cmdStart_pressed();
+    Reading(10);
+    Reading(20);
+    window->on_cmdPause_pressed();
+    CommonRoutines::SetClockOffsetMs(toLateEvening + 90000);
+    QCOMPARE(CommonRoutines::CurrentDate(), now.date().addDays(1));
+    Reading(20);
+    QCOMPARE(ChartLog.PauseLabelList.size(), 1);
+    QCOMPARE(ChartLog.PauseLabelList.last()->text(), QStringLiteral("1.5'"));
 }
 
 void TestChart::pausePressedBeforeFirstReading()

@@ -269,6 +269,34 @@ private slots:
         QCOMPARE(std::count(frames.begin(), off, std::string("#00?s*")), 4);
     }
 
+    // The system clock set back (by hand or a time sync) while measuring:
+    // the readings and the battery/temperature queries go on at their pace.
+    void clockSetBack()
+    {
+        ParamRecord.ReadingRate = 0.2f;
+        Start();
+        int readingsAtStep = -1, queriesAtStep = 0;
+        QElapsedTimer since;
+        auto queries = [&]() { return Sim().CountFrames("#00?b*") + Sim().CountFrames("#00?t*"); };
+        const bool held = RunPollLoop(
+            *window,
+            [&]() {
+                if (readingsAtStep < 0 && Sim().ReadingsSent() >= 3) {
+                    CommonRoutines::SetClockOffsetMs(-20000);
+                    readingsAtStep = Sim().CountFrames("#00?T*");
+                    queriesAtStep = queries();
+                    since.start();
+                }
+                return readingsAtStep >= 0 && since.elapsed() > 6000;
+            },
+            30000);
+        QVERIFY(held);
+        const int readings = Sim().CountFrames("#00?T*") - readingsAtStep;
+        QVERIFY2(readings >= 20, qPrintable(QString::number(readings)));
+        QVERIFY2(queries() - queriesAtStep >= 1, "no battery or temperature query after the step");
+        QCOMPARE(Sim().CountFrames("#00?v*"), 1);  // no reconnection
+    }
+
     // What the probe sends after a few good readings into a running log.
     // A value that is no number, or axes whose total is beyond single
     // precision, is treated like a negative one: nothing is shown, averaged
