@@ -1,6 +1,7 @@
 #include "CommonRoutines.h"
 
 #include "FileWrite.h"
+#include "LinkClock.h"
 #include "ParamRecord.h"
 #include "ProbeProtocol.h"
 #include "ProbeState.h"
@@ -8,7 +9,6 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -24,6 +24,7 @@
 namespace {
 
 qint64 clockOffsetMs = 0;
+qint64 monotonicOffsetMs = 0;
 
 // One reading of the (possibly shifted) local clock, so that the date and
 // the seconds of day always belong to the same instant.
@@ -99,28 +100,17 @@ void CommonRoutines::SetClockOffsetMs(qint64 offsetMs) { clockOffsetMs = offsetM
 
 qint64 CommonRoutines::ClockOffsetMs() { return clockOffsetMs; }
 
+void CommonRoutines::SetMonotonicOffsetMs(qint64 offsetMs) { monotonicOffsetMs = offsetMs; }
+
+qint64 CommonRoutines::MonotonicOffsetMs() { return monotonicOffsetMs; }
+
 void CommonRoutines::WaitMs(int ms)
 {
-    // The wall clock decides, with the midnight correction; a monotonic
-    // timer bounds the wait as well, so that a clock set back (daylight
-    // saving, time sync) cannot hold the probe link for an hour.
-    QElapsedTimer monotonic;
-    monotonic.start();
-    QDateTime now = Now();
-    QDate day = now.date();
-    float target = SecondsOfDay(now) * 1000.0f + static_cast<float>(ms);
-    for (;;) {
-        now = Now();
-        if (now.date() > day) {
-            target -= 86400000.0f;
-            day = now.date();
-        }
+    // Midnight, daylight saving or a time sync move only the time of day.
+    const double end = LinkSeconds() + ms / 1000.0;
+    do {
         ProcessEventsOnce();
-        // A midnight passed during the pass only makes the seconds smaller;
-        // the next pass corrects the target.
-        if (SecondsOfDay(Now()) * 1000.0f >= target || monotonic.elapsed() >= ms)
-            return;
-    }
+    } while (LinkSeconds() < end);
 }
 
 QString CommonRoutines::FormatNumber(double value, const QString &pattern)

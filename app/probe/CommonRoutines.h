@@ -14,18 +14,25 @@ class QIODevice;
 
 class CommonRoutines {
 public:
+    // The time of day, for what is shown or written; intervals are timed
+    // on the monotonic clock of LinkClock.h instead.
     static float SecondsSinceMidnight();
     // Busy wait that processes every pending event in each pass and blocks
     // at most about a millisecond per pass waiting for more, so it keeps
-    // the windows responsive without spinning a core.
+    // the windows responsive without spinning a core. Timed on the
+    // monotonic clock: setting the clock does not lengthen or shorten it.
     static void WaitMs(int ms);
 
     // The clock's current date (moved with the test offset).
     static QDate CurrentDate();
     // Test seam: shifts the seconds-of-day clock and the date by the given
-    // milliseconds (0 in the program).
+    // milliseconds, as setting the system clock does (0 in the program).
     static void SetClockOffsetMs(qint64 offsetMs);
     static qint64 ClockOffsetMs();
+    // Test seam: moves the monotonic clock by the given milliseconds, as
+    // time passing does (0 in the program).
+    static void SetMonotonicOffsetMs(qint64 offsetMs);
+    static qint64 MonotonicOffsetMs();
 
     static QString FormatNumber(double value, const QString &pattern);
     static QString RepeatChar(int count, char c);

@@ -103,7 +103,7 @@ void GuiKX38x::DecodeTotalReading()
         return;
     const float v = kx38x::FloatFromLittleEndian(
         reinterpret_cast<const unsigned char *>(ProbeLink.ReceiveBuffer.constData()));
-    if (v < 0) {
+    if (!IsReading(v)) {
         ProbeLink.LinkCountdown = 10;
         QCoreApplication::processEvents();
         return;
@@ -136,7 +136,9 @@ void GuiKX38x::DecodeAxisReading()
     const float x = kx38x::FloatFromLittleEndian(bytes);
     const float y = kx38x::FloatFromLittleEndian(bytes + 4);
     const float z = kx38x::FloatFromLittleEndian(bytes + 8);
-    if (x < 0 || y < 0 || z < 0) {
+    // Finite axes can still have a total beyond single precision.
+    const float total = static_cast<float>(std::sqrt(double(x) * x + double(y) * y + double(z) * z));
+    if (!IsReading(x) || !IsReading(y) || !IsReading(z) || !IsReading(total)) {
         ProbeLink.LinkCountdown = 10;
         QCoreApplication::processEvents();
         return;
@@ -149,7 +151,6 @@ void GuiKX38x::DecodeAxisReading()
     ProbeState.LastZ = RunningAverageZ(z > low ? z : low);
     ShowReading(ProbeState.LastZ, true, ui->lbReadZ, ui->lbLowZ);
 
-    const float total = static_cast<float>(std::sqrt(double(x) * x + double(y) * y + double(z) * z));
     const float t = RunningAverageTotal(total > ProbeState.TotalLowLimit ? total : ProbeState.TotalLowLimit);
     ProbeState.LastTotal = t;
     ShowReading(t, false, ui->lbReadTot, ui->lbLowT);

@@ -1,15 +1,9 @@
-// The probe link's seconds-of-day clock: the clock of CommonRoutines (test
-// offset included) at microsecond resolution. Single-precision seconds of
-// day lose 4 to 8 ms in the afternoon, as much as the 10 ms silence that
-// ends a reply, so the link paces itself in double precision.
+// The probe link's clock: seconds on a monotonic clock, in double precision
+// at microsecond resolution. Every interval of the link (the step and
+// battery/temperature times, the reply window, the waits) is timed on it, so
+// that a clock set back or forward by hand or by a time sync neither stops
+// nor hurries the readings; the time of day is only for what is shown or
+// written. Tests move it forward with CommonRoutines::SetMonotonicOffsetMs.
 #pragma once
 
-#include <QDate>
-
-struct LinkTime {
-    double seconds;  // since local midnight
-    QDate date;
-};
-
-LinkTime LinkNow();
-inline double LinkSeconds() { return LinkNow().seconds; }
+double LinkSeconds();

@@ -62,29 +62,17 @@ void GuiKX38x::Exchange(short command)
 
 void GuiKX38x::PollLoop()
 {
-    LinkTime now = LinkNow();
-    QDate day = now.date;
-    ProbeLink.LastPollTime = now.seconds;
-    double lastBatTemp = now.seconds;
+    // Timed on the link's monotonic clock: midnight or a clock set back or
+    // forward moves neither the next step nor the next battery/temperature
+    // query.
+    ProbeLink.LastPollTime = LinkSeconds();
+    double lastBatTemp = ProbeLink.LastPollTime;
     ProbeLink.InitCheckPending = true;
     ClearInitFlags();
     bool temperatureNext = true;
-    const double perDay = CommonRoutines::SecondsPerDay();
-
-    // After midnight the stored times are moved back by a day, so the
-    // interval that spans midnight lasts one interval longer.
-    auto clockCheck = [&]() {
-        const LinkTime t = LinkNow();
-        if (t.date > day) {
-            lastBatTemp = CommonRoutines::BatTempPollSeconds() - (perDay - lastBatTemp);
-            ProbeLink.LastPollTime = ProbeLink.RateInForce - (perDay - ProbeLink.LastPollTime);
-            day = t.date;
-        }
-    };
 
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        clockCheck();
         if (LinkSeconds() - lastBatTemp > CommonRoutines::BatTempPollSeconds() && ProbeState.Connected) {
             lastBatTemp = LinkSeconds();
             if (temperatureNext) {
@@ -99,7 +87,6 @@ void GuiKX38x::PollLoop()
         }
         if (ProbeLink.ExitRequested)
             return;
-        clockCheck();
         const double elapsed = LinkSeconds() - ProbeLink.LastPollTime;
         if (elapsed > ProbeLink.RateInForce && ProbeLink.PollRunning) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -136,38 +136,28 @@ LoopControls CurrentControls()
 
 void GuiKX38x::IdleWait(int ms, bool untilSteered)
 {
-    // Ends by the monotonic clock or by the link clock (which tests move),
-    // and, for the poll loop, as soon as a slot has steered it.
-    QElapsedTimer waited;
-    waited.start();
+    // Ends by the link's clock (which tests move forward) and, for the poll
+    // loop, as soon as a slot has steered it.
     const double end = LinkSeconds() + ms / 1000.0;
     const LoopControls before = CurrentControls();
     for (;;) {
-        const qint64 left = ms - waited.elapsed();
-        const double linkLeft = end - LinkSeconds();
-        if (left <= 0 || !(linkLeft > 0) || ProbeLink.ExitRequested)
+        const double left = end - LinkSeconds();
+        if (!(left > 0) || ProbeLink.ExitRequested)
             return;
         if (untilSteered && !(CurrentControls() == before))
             return;
-        WaitPass(static_cast<int>(qMin<double>(left, std::ceil(linkLeft * 1000.0))));
+        WaitPass(static_cast<int>(std::ceil(left * 1000.0)));
     }
 }
 
 short GuiKX38x::WaitForBytes(short count)
 {
-    LinkTime now = LinkNow();
-    QDate day = now.date;
-    double deadline = now.seconds + 0.5;
+    const double deadline = LinkSeconds() + 0.5;
     while (ProbeLink.ReceiveBuffer.size() < count) {
         ReadAvailable();
         if (ProbeLink.ReceiveBuffer.size() >= count)
             break;
-        now = LinkNow();
-        if (now.date != day) {
-            deadline -= CommonRoutines::SecondsPerDay();
-            day = now.date;
-        }
-        if (!(now.seconds < deadline))
+        if (!(LinkSeconds() < deadline))
             break;
         if (!port || !port->isOpen())
             break;  // nothing more can come
@@ -182,24 +172,18 @@ short GuiKX38x::WaitForBytes(short count)
 
 void GuiKX38x::ReceiveReply()
 {
-    QDate noted = LinkNow().date;
     const bool connected = ProbeState.Connected;
     const int firstWait = connected ? 10 : 100;
     const double window = connected ? 1.0 : 0.1;
     IdleWait(firstWait);
     ProbeLink.ReceiveBuffer.clear();
-    double start = LinkSeconds();
+    const double start = LinkSeconds();
     for (;;) {
-        LinkTime now = LinkNow();
-        if (!(now.seconds < start + window))
+        if (!(LinkSeconds() < start + window))
             break;
-        if (now.date != noted)
-            start = window - (CommonRoutines::SecondsPerDay() - start);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        noted = now.date;
 
         // One burst: ends after 10 ms without a byte.
-        QDate burstDay = noted;
         double silence = LinkSeconds() + 0.01;
         bool came = false;
         for (;;) {
@@ -207,12 +191,7 @@ void GuiKX38x::ReceiveReply()
                 silence = LinkSeconds() + 0.01;
                 came = true;
             }
-            const LinkTime t = LinkNow();
-            if (t.date != burstDay) {
-                silence -= CommonRoutines::SecondsPerDay();
-                burstDay = t.date;
-            }
-            const double left = silence - t.seconds;
+            const double left = silence - LinkSeconds();
             if (!(left > 0))
                 break;
             WaitPass(static_cast<int>(std::ceil(left * 1000.0)));

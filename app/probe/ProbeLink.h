@@ -40,7 +40,7 @@ struct ProbeLinkData {
     bool ExitRequested = false;  // the loop returns
     bool AskBeforeExit = true;   // the exit path asks before ending
 
-    double LastPollTime = 0;     // s since midnight, start of the last step
+    double LastPollTime = 0;     // s on the link's clock (LinkClock.h), start of the last step
     short ConnectAttempts = 0;   // in the current series, 0..10
     short LinkCountdown = 0;     // liveness count, see the reply handlers
     bool RequestedFlags[InitReplyCount] = {};

@@ -6,6 +6,8 @@
 #include "CommonRoutines.h"
 #include "ProbeState.h"
 
+bool IsReading(float value) { return value >= 0 && std::isfinite(value); }
+
 ReadingCell ReadingCellFor(float m, float lowLimit, float starLimit, bool starInclusive, float fullScale,
                            float overrangeLimit)
 {

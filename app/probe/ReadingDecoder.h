@@ -6,6 +6,10 @@
 #include <QString>
 #include <QtGlobal>
 
+// Whether a value from a reading reply is a reading at all: a negative
+// value, an infinity or a NaN is none (it shows, averages and logs nothing).
+bool IsReading(float value);
+
 enum class ReadingMarker { Hidden, Star, Bang };
 
 struct ReadingCell {

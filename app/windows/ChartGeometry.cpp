@@ -2,6 +2,8 @@
 
 #include "CommonRoutines.h"
 
+#include <cmath>
+
 namespace ChartGeometry {
 
 float LevelPosition(float v, float l0, float h)
@@ -14,16 +16,27 @@ void ClipSegment(float &x0, float &y0, float &x1, float &y1, float lo, float hi)
     const bool bothAbove = y0 > hi && y1 > hi;
     const bool bothBelow = y0 < lo && y1 < lo;
     if (x1 != x0 && y1 != y0 && !bothAbove && !bothBelow) {
-        const float m = (y1 - y0) / (x1 - x0);
-        const float b = y0 - m * x0;
-        if (y1 > hi)
-            x1 = (hi - b) / m;
-        if (y0 > hi)
-            x0 = (hi - b) / m;
-        if (y1 < lo)
-            x1 = (lo - b) / m;
-        if (y0 < lo)
-            x0 = (lo - b) / m;
+        // Each crossing is found from the other end of the original line,
+        // in double precision: no overflow for any finite values, and an
+        // infinite end gives a vertical line at the finite end.
+        const double ax = x0, ay = y0, bx = x1, by = y1;
+        auto crossing = [](double fromX, double fromY, double toX, double toY, double level) {
+            return fromX + (level - fromY) * (toX - fromX) / (toY - fromY);
+        };
+        double nx0 = ax, nx1 = bx;
+        if (by > hi)
+            nx1 = crossing(ax, ay, bx, by, hi);
+        if (ay > hi)
+            nx0 = crossing(bx, by, ax, ay, hi);
+        if (by < lo)
+            nx1 = crossing(ax, ay, bx, by, lo);
+        if (ay < lo)
+            nx0 = crossing(bx, by, ax, ay, lo);
+        // A NaN end, or two infinite ones, has no crossing: its x stays.
+        if (std::isfinite(nx0))
+            x0 = float(nx0);
+        if (std::isfinite(nx1))
+            x1 = float(nx1);
     }
     y0 = float(CommonRoutines::MinOf(CommonRoutines::MaxOf(y0, lo), hi));
     y1 = float(CommonRoutines::MinOf(CommonRoutines::MaxOf(y1, lo), hi));

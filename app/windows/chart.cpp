@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QScrollBar>
 
+#include <cmath>
+
 #include "ChartGeometry.h"
 #include "ChartItems.h"
 #include "CommonRoutines.h"
@@ -121,9 +123,20 @@ QGraphicsScene *chart::NewMainScene()
     return scene;
 }
 
+namespace {
+bool FiniteRect(const QRectF &r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+}
+}  // namespace
+
 void chart::GrowMainScene(QGraphicsItem *item, const QRectF &rect)
 {
     ChartLogState &log = ChartLog;
+    // One rectangle with an infinite or NaN side would make the union, and
+    // so the whole chart, unusable until the next log.
+    if (!FiniteRect(rect))
+        return;
     // In the run's coordinates: a text item stands at its own position.
     if (auto *run = dynamic_cast<ChartRunItem *>(item->parentItem()))
         run->Include(item->mapRectToParent(item->boundingRect()));
@@ -159,6 +172,10 @@ void chart::AddSegment(const QLineF &line, const QPen &pen)
 {
     ChartLogState &log = ChartLog;
     const QRectF rect = QRectF(line.p1(), line.p2()).normalized();
+    // A line that cannot be placed is not drawn: it would spoil the bounds
+    // of the segments drawn with it.
+    if (!FiniteRect(rect))
+        return;
     if (log.CurrentSegments && log.CurrentSegments->AddSegment(line, pen)) {
         GrowMainScene(log.CurrentSegments, rect);
         return;

@@ -24,6 +24,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTranslator>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -107,7 +109,9 @@ private slots:
     void cleanupTestCase();
 
     void firstReadingThenSegments();
+    void valuesBeyondFloatKeepTheLog();
     void pauseAndResume();
+    void pauseAcrossMidnight();
     void pausePressedBeforeFirstReading();
     void pages_data();
     void pages();
@@ -240,6 +244,35 @@ void TestChart::firstReadingThenSegments()
     QCOMPARE(picked.first()->SegmentAt(picked.first()->SelectedSegment()).line, QLineF(80, -50, 160, -50));
 }
 
+// Whatever value reaches the log, the scene stays finite and what was
+// drawn before stays drawable.
+void TestChart::valuesBeyondFloatKeepTheLog()
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float huge = std::numeric_limits<float>::max();
+    auto finite = [](const QRectF &r) {
+        return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+    };
+    ProbeState.TotalOnly = false;
+    window->on_cmdStart_pressed();
+    Reading(20, 1000, 10, 30, 40);
+    Reading(50, 1000, 10, 30, 40);
+    const int before = Lines();
+    Reading(inf, 1000, huge, 30, inf);  // T rises to +Inf, X to the largest float
+    Reading(50, 1, 10, 30, 40);         // and back within a millisecond
+    Reading(huge, 1, 10, 30, huge);
+    QVERIFY2(finite(ChartLog.MainScene->sceneRect()), "scene rectangle not finite");
+    const auto segments = SegmentsOf(ChartLog.MainScene);
+    QCOMPARE(int(segments.size()), before + 12);
+    for (const auto &segment : segments) {
+        QVERIFY(std::isfinite(segment.line.x1()) && std::isfinite(segment.line.x2()));
+        QVERIFY(segment.line.y1() >= -500 && segment.line.y2() >= -500);  // at most the top of the band
+    }
+    for (auto *item : ItemsOf<TraceSegmentsItem>(ChartLog.MainScene))
+        QVERIFY(finite(item->sceneBoundingRect()));
+    QVERIFY(ChartLog.MainScene->sceneRect().contains(QPointF(80, -250)));  // the first T segment
+}
+
 void TestChart::pauseAndResume()
 {
     window->on_cmdStart_pressed();
@@ -278,6 +311,24 @@ void TestChart::pauseAndResume()
 
     Reading(30);
     QVERIFY(!ChartLog.MeasureList.last()->afterPause);
+}
+
+// The pause's duration is read off the time of day and the date: a pause
+// from 23:59:00 to 00:00:30 lasted 90 s.
+void TestChart::pauseAcrossMidnight()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 toLateEvening = now.msecsTo(QDateTime(now.date(), QTime(23, 59, 0)));
+    CommonRoutines::SetClockOffsetMs(toLateEvening);
+    window->on_cmdStart_pressed();
+    Reading(10);
+    Reading(20);
+    window->on_cmdPause_pressed();
+    CommonRoutines::SetClockOffsetMs(toLateEvening + 90000);
+    QCOMPARE(CommonRoutines::CurrentDate(), now.date().addDays(1));
+    Reading(20);
+    QCOMPARE(ChartLog.PauseLabelList.size(), 1);
+    QCOMPARE(ChartLog.PauseLabelList.last()->text(), QStringLiteral("1.5'"));
 }
 
 void TestChart::pausePressedBeforeFirstReading()

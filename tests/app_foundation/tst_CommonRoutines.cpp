@@ -17,7 +17,11 @@
 class TestCommonRoutines : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { CommonRoutines::SetClockOffsetMs(0); }
+    void cleanup()
+    {
+        CommonRoutines::SetClockOffsetMs(0);
+        CommonRoutines::SetMonotonicOffsetMs(0);
+    }
 
     void formatNumber_data();
     void formatNumber();
@@ -35,7 +39,9 @@ private slots:
     void releaseInfo();
     void minMaxWithNaN();
     void secondsSinceMidnightFollowsOffset();
-    void waitMsAcrossMidnight();
+    void waitMsAcrossClockChanges_data();
+    void waitMsAcrossClockChanges();
+    void waitMsFollowsTheMonotonicOffset();
     void waitMsProcessesEvents();
     void logCells_data();
     void logCells();
@@ -253,16 +259,54 @@ void TestCommonRoutines::secondsSinceMidnightFollowsOffset()
     QCOMPARE(CommonRoutines::CurrentDate(), before);
 }
 
-void TestCommonRoutines::waitMsAcrossMidnight()
+// A wait lasts its time whatever the time of day does meanwhile: midnight
+// passes, the clock is set back (a time sync) or forward (by hand). Across
+// midnight the time of day and the date still roll over together, as the
+// stamps and pause texts read them.
+void TestCommonRoutines::waitMsAcrossClockChanges_data()
 {
-    SetClockTo(86400000 - 300);  // 300 ms before midnight
+    QTest::addColumn<int>("startMsOfDay");
+    QTest::addColumn<qint64>("stepMs");  // the clock is set by this 100 ms into the wait
+    QTest::newRow("across midnight") << 86400000 - 300 << qint64(0);
+    QTest::newRow("clock set back 20 s") << 43200000 << qint64(-20000);
+    QTest::newRow("clock set forward an hour") << 43200000 << qint64(3600000);
+}
+
+void TestCommonRoutines::waitMsAcrossClockChanges()
+{
+    QFETCH(int, startMsOfDay);
+    QFETCH(qint64, stepMs);
+    SetClockTo(startMsOfDay);
     const QDate day = CommonRoutines::CurrentDate();
+    QTimer step;
+    step.setSingleShot(true);
+    connect(&step, &QTimer::timeout, [&] {
+        CommonRoutines::SetClockOffsetMs(CommonRoutines::ClockOffsetMs() + stepMs);
+    });
+    step.start(100);
     QElapsedTimer t;
     t.start();
     CommonRoutines::WaitMs(800);
     const qint64 took = t.elapsed();
     QVERIFY2(took >= 790 && took < 2000, qPrintable(QString::number(took)));
-    QCOMPARE(CommonRoutines::CurrentDate(), day.addDays(1));
+    if (startMsOfDay > 86400000 - 800) {
+        QCOMPARE(CommonRoutines::CurrentDate(), day.addDays(1));
+        QVERIFY(CommonRoutines::SecondsSinceMidnight() < 1.0f);
+    }
+}
+
+// Tests make time pass faster through the monotonic offset; the wait ends
+// by it.
+void TestCommonRoutines::waitMsFollowsTheMonotonicOffset()
+{
+    QTimer ahead;
+    ahead.setSingleShot(true);
+    connect(&ahead, &QTimer::timeout, [] { CommonRoutines::SetMonotonicOffsetMs(10000); });
+    ahead.start(100);
+    QElapsedTimer t;
+    t.start();
+    CommonRoutines::WaitMs(5000);
+    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
 }
 
 void TestCommonRoutines::waitMsProcessesEvents()

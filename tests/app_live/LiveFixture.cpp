@@ -26,6 +26,7 @@ void ResetProgramState()
     ChartRunning = false;
     ChartPausePhase = 0;
     CommonRoutines::SetClockOffsetMs(0);
+    CommonRoutines::SetMonotonicOffsetMs(0);
 }
 
 std::vector<std::string> Frames(const kx38x::ProbeSimulator &sim)
@@ -93,6 +94,7 @@ FastClock::FastClock(int factor)
     QObject::connect(&timer_, &QTimer::timeout, [this, factor]() {
         added_ += 2 * (factor - 1);
         CommonRoutines::SetClockOffsetMs(added_);
+        CommonRoutines::SetMonotonicOffsetMs(added_);
     });
     timer_.start();
 }
@@ -100,6 +102,7 @@ FastClock::FastClock(int factor)
 FastClock::~FastClock()
 {
     CommonRoutines::SetClockOffsetMs(0);
+    CommonRoutines::SetMonotonicOffsetMs(0);
 }
 
 ExitRecorder::ExitRecorder()

@@ -38,7 +38,8 @@ QByteArray ParamBlock(float fullScale, float freqMax, float freqMin, float baseT
 // ExitRequested.
 bool RunPollLoop(GuiKX38x &window, const std::function<bool()> &until, int timeoutMs);
 
-// Makes the program's clock run `factor` times faster while it exists.
+// Makes the program's clocks (time of day and the link's monotonic clock)
+// run `factor` times faster while it exists.
 class FastClock {
 public:
     explicit FastClock(int factor);

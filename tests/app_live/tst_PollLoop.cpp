@@ -1,8 +1,11 @@
 // The poll loop on a virtual probe over a real pty: the initialisation
 // order, readings at the reading rate, battery and temperature every 5 s,
 // lost and silent probes, bad replies and a line that goes away.
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -16,7 +19,12 @@
 #include "ProbeState.h"
 #include "SimPort.h"
 #include "TempWorkDir.h"
+#include "MinGui.h"
+#include "RunningAverage.h"
+#include "chart.h"
 #include "frmPBar.h"
+
+extern chart *ChartWindow;
 
 using kx38x::SimFault;
 
@@ -32,6 +40,11 @@ std::vector<double> Intervals(const kx38x::ProbeSimulator &sim, const std::strin
     for (size_t i = 1; i < times.size(); ++i)
         gaps.push_back(times[i] - times[i - 1]);
     return gaps;
+}
+
+bool Finite(const QRectF &r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
 }
 
 double Mean(const std::vector<double> &v)
@@ -254,6 +267,137 @@ private slots:
         const std::vector<std::string> frames = Frames(Sim());
         const auto off = std::find(frames.begin(), frames.end(), "#00!*");
         QCOMPARE(std::count(frames.begin(), off, std::string("#00?s*")), 4);
+    }
+
+    // The system clock set back (by hand or a time sync) while measuring:
+    // the readings and the battery/temperature queries go on at their pace.
+    void clockSetBack()
+    {
+        ParamRecord.ReadingRate = 0.2f;
+        Start();
+        int readingsAtStep = -1, queriesAtStep = 0;
+        QElapsedTimer since;
+        auto queries = [&]() { return Sim().CountFrames("#00?b*") + Sim().CountFrames("#00?t*"); };
+        const bool held = RunPollLoop(
+            *window,
+            [&]() {
+                if (readingsAtStep < 0 && Sim().ReadingsSent() >= 3) {
+                    CommonRoutines::SetClockOffsetMs(-20000);
+                    readingsAtStep = Sim().CountFrames("#00?T*");
+                    queriesAtStep = queries();
+                    since.start();
+                }
+                return readingsAtStep >= 0 && since.elapsed() > 6000;
+            },
+            30000);
+        QVERIFY(held);
+        const int readings = Sim().CountFrames("#00?T*") - readingsAtStep;
+        QVERIFY2(readings >= 20, qPrintable(QString::number(readings)));
+        QVERIFY2(queries() - queriesAtStep >= 1, "no battery or temperature query after the step");
+        QCOMPARE(Sim().CountFrames("#00?v*"), 1);  // no reconnection
+    }
+
+    // What the probe sends after a few good readings into a running log.
+    // A value that is no number, or axes whose total is beyond single
+    // precision, is treated like a negative one: nothing is shown, averaged
+    // or logged, and the probe still counts as alive.
+    void nonFiniteValueIsNoReading_data()
+    {
+        const float inf = std::numeric_limits<float>::infinity();
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        QTest::addColumn<bool>("xyz");
+        QTest::addColumn<QByteArray>("payload");  // "T" 4 bytes, "A" 12 bytes
+        QTest::newRow("total negative") << false << FloatBytes(-2500.0f);
+        QTest::newRow("total +Inf") << false << QByteArray::fromHex("0000807f");
+        QTest::newRow("total -Inf") << false << QByteArray::fromHex("000080ff");
+        QTest::newRow("total NaN") << false << QByteArray::fromHex("0000c07f");
+        QTest::newRow("axes negative") << true << FloatBytes(30) + FloatBytes(-1) + FloatBytes(30);
+        QTest::newRow("axis +Inf") << true << FloatBytes(30) + FloatBytes(inf) + FloatBytes(30);
+        QTest::newRow("axis -Inf") << true << FloatBytes(-inf) + FloatBytes(30) + FloatBytes(30);
+        QTest::newRow("axis NaN") << true << FloatBytes(30) + FloatBytes(30) + FloatBytes(nan);
+        QTest::newRow("axes whose total overflows") << true << FloatBytes(3e38f) + FloatBytes(3e38f) + FloatBytes(3e38f);
+    }
+
+    void nonFiniteValueIsNoReading()
+    {
+        QFETCH(bool, xyz);
+        QFETCH(QByteArray, payload);
+        const char *readingFrame = xyz ? "#00?A*" : "#00?T*";
+        ParamRecord.XyzMode = xyz;
+        ParamRecord.ReadingRate = 0.2f;
+        ParamRecord.AverageIndex = 4;  // 64: every value averaged moves the count
+        ParamRecord.AverageCount = 64;
+        Start();
+        QLabel *shown = window->findChild<QLabel *>(xyz ? "lbReadTot" : "lbMisura");
+        QLabel *minimised = MinGuiWindow->findChild<QLabel *>("lbMinTot");
+        QVERIFY(ChartWindow && shown && minimised);
+
+        enum { Connecting, Logging, Sending } phase = Connecting;
+        QString text, minimisedText;
+        short averaged = 0;
+        qsizetype records = 0;
+        int itemCount = 0, framesAtSwitch = 0;
+        size_t wireAtSwitch = 0;
+        QRectF sceneRect;
+        const bool held = RunPollLoop(
+            *window,
+            [&]() {
+                QPushButton *plot = window->findChild<QPushButton *>("cmdPlot");
+                switch (phase) {
+                case Connecting:
+                    if (ProbeLink.InitDone && plot->isEnabled()) {
+                        QTest::mousePress(plot, Qt::LeftButton);
+                        QTest::mousePress(ChartWindow->findChild<QPushButton *>("cmdStart"), Qt::LeftButton);
+                        phase = Logging;
+                    }
+                    return false;
+                case Logging:
+                    if (ChartLog.MeasureList.size() < 4)
+                        return false;
+                    if (xyz)
+                        Sim().SetRawReadings("", payload.toStdString());
+                    else
+                        Sim().SetRawReadings(payload.toStdString(), "");
+                    // What the last good reading left; a reading already on
+                    // its way is waited for by the frame count below.
+                    framesAtSwitch = Sim().CountFrames(readingFrame) + 1;
+                    phase = Sending;
+                    return false;
+                case Sending:
+                    if (Sim().CountFrames(readingFrame) >= framesAtSwitch && wireAtSwitch == 0) {
+                        // The first frame after the switch was asked: from here on
+                        // every reply carries the payload.
+                        wireAtSwitch = Sim().WireLog().size();
+                        text = shown->text();
+                        minimisedText = minimised->text();
+                        averaged = Averaging.Total.index;
+                        records = ChartLog.MeasureList.size();
+                        itemCount = int(ChartLog.MainScene->items().size());
+                        sceneRect = ChartLog.MainScene->sceneRect();
+                    }
+                    return wireAtSwitch > 0 && Sim().CountFrames(readingFrame) >= framesAtSwitch + 6;
+                }
+                return false;
+            },
+            20000);
+        QVERIFY(held);
+        QVERIFY(ChartRunning);
+        QCOMPARE(shown->text(), text);
+        QCOMPARE(minimised->text(), minimisedText);
+        QCOMPARE(Averaging.AverageLength, short(64));
+        QCOMPARE(Averaging.Total.index, averaged);
+        QCOMPARE(ChartLog.MeasureList.size(), records);
+        QVERIFY2(Finite(ChartLog.MainScene->sceneRect()), "scene rectangle not finite");
+        QCOMPARE(ChartLog.MainScene->sceneRect(), sceneRect);
+        // The traces drawn before are all there and can still be drawn.
+        QCOMPARE(int(ChartLog.MainScene->items().size()), itemCount);
+        for (QGraphicsItem *item : ChartLog.MainScene->items())
+            QVERIFY(Finite(item->sceneBoundingRect()));
+        QVERIFY(Finite(ChartLog.MainScene->itemsBoundingRect()));
+        // The probe was still taken as alive: no reconnection.
+        const std::vector<kx38x::WireLogEntry> wire = Sim().WireLog();
+        QVERIFY(std::none_of(wire.begin() + long(wireAtSwitch), wire.end(),
+                             [](const kx38x::WireLogEntry &e) { return e.frame == "#00?v*"; }));
     }
 
     void badLineKeepsPolling_data()

@@ -76,7 +76,6 @@ private slots:
         QTest::newRow("equal to the star limit") << FloatBytes(1.0f) << "1.000" << true << "*";
         QTest::newRow("above full scale") << FloatBytes(210.0f * 210.0f) << "210.000" << true << "!";
         QTest::newRow("over range") << FloatBytes(221.0f * 221.0f) << "Ovr  " << true << "!";
-        QTest::newRow("not a number is Low") << QByteArray::fromHex("0000c07f") << "Low  " << true << "*";
     }
 
     void totalReading()
@@ -106,11 +105,14 @@ private slots:
         const QString total = Label("lbMisura")->text();
         const QString x = Label("lbReadX")->text();
 
-        // A negative value shows and logs nothing but marks the probe alive.
-        ProbeLink.LinkCountdown = 3;
-        QVERIFY(Dispatch("T" + FloatBytes(-1.0f)));
-        QCOMPARE(Label("lbMisura")->text(), total);
-        QCOMPARE(ProbeLink.LinkCountdown, short(10));
+        // A negative value, like one that is no number, shows and logs
+        // nothing but marks the probe alive.
+        for (const QByteArray &value : {FloatBytes(-1.0f), QByteArray::fromHex("0000c07f")}) {
+            ProbeLink.LinkCountdown = 3;
+            QVERIFY(Dispatch("T" + value));
+            QCOMPARE(Label("lbMisura")->text(), total);
+            QCOMPARE(ProbeLink.LinkCountdown, short(10));
+        }
 
         // One negative axis drops the whole reply.
         ProbeLink.LinkCountdown = 3;

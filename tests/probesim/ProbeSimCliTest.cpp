@@ -142,7 +142,7 @@ TEST(ProbeSimCli, HelpDescribesEveryOptionAndFault)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     for (const char *option : {"--folder", "--com", "--model", "--release", "--fw-date", "--serial", "--cal-date",
                                "--description", "--full-scale", "--freq-min", "--freq-max", "--threshold",
-                               "--address", "--total", "--xyz", "--varying", "--no-pacing", "--fault", "--every",
+                               "--address", "--total", "--xyz", "--raw-total", "--raw-axes", "--varying", "--no-pacing", "--fault", "--every",
                                "--seed", "--wire-log", "--help"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     for (kx38x::SimFault fault : kx38x::AllSimFaults())
@@ -162,6 +162,8 @@ TEST(ProbeSimCli, BadCommandLinesExitWithTwo)
         {"--folder", dir.Path(), "--xyz", "1,2"},
         {"--folder", dir.Path(), "--total", "lots"},
         {"--folder", dir.Path(), "--every", "0"},
+        {"--folder", dir.Path(), "--raw-total", "0000807"},
+        {"--folder", dir.Path(), "--raw-axes", "0000807F0000807F0000807G"},
         {"--folder"},
         {},  // neither --folder nor KX38X_PORTS
     };
@@ -223,12 +225,15 @@ TEST(ProbeSimCli, ServesTheProbeUntilTerminated)
 TEST(ProbeSimCli, FaultAndAddressOptionsAndInterrupt)
 {
     TempDir dir;
-    Child child({"--folder", dir.Path(), "--com", "11", "--no-pacing", "--address", "07", "--fault", "wrong-letter"});
+    Child child({"--folder", dir.Path(), "--com", "11", "--no-pacing", "--address", "07", "--fault", "wrong-letter",
+                 "--raw-total", "0000807f", "--raw-axes", "000080FF0000C07F00000000"});
     ASSERT_NE(child.ReadLine(5000).find("COM11 -> "), std::string::npos);
     {
         ProbeLine line(dir.Path() + "/COM11");
         ASSERT_TRUE(line.Open());
         EXPECT_EQ(line.Ask("#07?v*"), "ZKX380:1.05 03/18;");
+        EXPECT_EQ(line.Ask("#07?T*"), std::string("Z\x00\x00\x80\x7F", 5));
+        EXPECT_EQ(line.Ask("#07?A*"), std::string("Z\x00\x00\x80\xFF\x00\x00\xC0\x7F\x00\x00\x00\x00", 13));
         EXPECT_TRUE(line.Unanswered("#08?v*"));
     }
     child.Signal(SIGINT);

@@ -337,6 +337,21 @@ TEST_F(ProbeSimTest, FieldsFollowSetFieldsAndVaryConsistently)
     EXPECT_GT(totals.size(), 1u);
 }
 
+TEST_F(ProbeSimTest, RawReadingsGoOutAsGiven)
+{
+    const std::string inf("\x00\x00\x80\x7F", 4), nan("\x00\x00\xC0\x7F", 4), one("\x00\x00\x80\x3F", 4);
+    sim->SetRawReadings(inf, one + nan + one);
+    EXPECT_EQ(line->Ask("#00?T*"), "T" + inf);
+    EXPECT_EQ(line->Ask("#00?A*"), "A" + one + nan + one);
+    EXPECT_EQ(sim->ReadingsSent(), 2);
+    // The raw axes are the reading's only: the raw-axes query keeps the fields.
+    EXPECT_FLOAT_EQ(FloatAt(line->Ask("#00@q*"), 1), 30.0f);
+    // Without them, the fields again.
+    sim->SetRawReadings("", "");
+    EXPECT_FLOAT_EQ(FloatAt(line->Ask("#00?T*"), 1), 2500.0f);
+    EXPECT_FLOAT_EQ(FloatAt(line->Ask("#00?A*"), 1), 30.0f);
+}
+
 // A 383-byte block at 9600 baud: about 0.4 s, with no 10 ms pause inside
 // (a reader takes 10 ms of silence as the end of a reply).
 TEST_F(ProbeSimTest, PacedRepliesLeaveAtLineSpeedWithoutPauses)

@@ -198,12 +198,17 @@ std::string ProbeResponder::Reply(const std::string &body, double seconds, Probe
     if (body == CommandBody(ProbeCommand::QueryTemperature))
         return 't' + Count16Bytes(id.temperatureCount);
     if (body == CommandBody(ProbeCommand::QueryTotal)) {
+        if (config.rawTotal.size() == 4)
+            return 'T' + config.rawTotal;
         float fields[4];
         Fields(config, seconds, fields);
         return 'T' + FloatBytes(fault == SimFault::NegativeField ? -2500.0f : fields[0] * fields[0]);
     }
-    if (body == CommandBody(ProbeCommand::QueryAxes))
+    if (body == CommandBody(ProbeCommand::QueryAxes)) {
+        if (config.rawAxes.size() == 12)
+            return 'A' + config.rawAxes;
         return AxesReply('A', config, seconds);
+    }
     if (body == CommandBody(ProbeCommand::QueryRawAxes))
         return AxesReply('q', config, seconds);
     if (body == CommandBody(ProbeCommand::SwitchOff)) {

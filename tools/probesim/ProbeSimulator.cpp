@@ -366,6 +366,13 @@ void ProbeSimulator::SetFields(float total, float x, float y, float z)
     d->config.z = z;
 }
 
+void ProbeSimulator::SetRawReadings(const std::string &rawTotal, const std::string &rawAxes)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->config.rawTotal = rawTotal;
+    d->config.rawAxes = rawAxes;
+}
+
 void ProbeSimulator::SetPacing(bool on)
 {
     {

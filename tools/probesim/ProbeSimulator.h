@@ -52,6 +52,10 @@ struct ProbeSimConfig {
     // Fields in V/m; the "T" reply carries the square of total.
     float total = 50.0f;
     float x = 30.0f, y = 30.0f, z = 26.4575f;
+    // When set (4 and 12 bytes), the payloads of the "T" and "A" replies
+    // exactly as given, whatever the fields: a probe sending +Inf, NaN or
+    // any other float pattern.
+    std::string rawTotal, rawAxes;
     bool varying = false;       // slowly varying fields (demo)
     bool pacing = true;         // 9600-baud timing of replies
     SimFault fault = SimFault::None;
@@ -87,6 +91,8 @@ public:
     // DropEveryNth.
     void SetFault(SimFault fault, int every = 3);
     void SetFields(float total, float x, float y, float z);
+    // Raw payloads of the reading replies (see ProbeSimConfig); "" for none.
+    void SetRawReadings(const std::string &rawTotal, const std::string &rawAxes);
     void SetPacing(bool on);
     void SetIdentity(const ProbeIdentity &identity);
     ProbeSimConfig Config() const;

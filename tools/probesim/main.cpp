@@ -3,6 +3,7 @@
 #include "PortNames.h"
 #include "ProbeSimulator.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -42,6 +43,9 @@ void PrintHelp()
         "                      unless --xyz is given too)\n"
         "  --xyz X,Y,Z         axis fields in V/m (default 30,30,26.4575; the total follows\n"
         "                      unless --total is given too)\n"
+        "  --raw-total HEX     send the \"T\" payload as these 4 bytes, 8 hex digits in wire\n"
+        "                      order (0000807F is +Inf), instead of the total's square\n"
+        "  --raw-axes HEX      send the \"A\" payload as these 12 bytes, 24 hex digits\n"
         "  --varying           let the fields drift slowly by a few percent\n"
         "  --no-pacing         send replies at once instead of at 9600-baud timing\n"
         "  --fault NAME        misbehave (see below; default none)\n"
@@ -105,6 +109,22 @@ bool ParseXyz(const std::string &text, ProbeSimConfig *config)
         return false;
     return ParseFloat(text.substr(0, a), &config->x) && ParseFloat(text.substr(a + 1, b - a - 1), &config->y) &&
            ParseFloat(text.substr(b + 1), &config->z);
+}
+
+// Hex digits, two a byte, into exactly `length` bytes.
+bool ParseHexBytes(const std::string &text, size_t length, std::string *bytes)
+{
+    if (text.size() != 2 * length)
+        return false;
+    std::string out;
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const std::string pair = text.substr(i, 2);
+        if (!std::isxdigit(static_cast<unsigned char>(pair[0])) || !std::isxdigit(static_cast<unsigned char>(pair[1])))
+            return false;
+        out.push_back(char(std::strtol(pair.c_str(), nullptr, 16)));
+    }
+    *bytes = out;
+    return true;
 }
 
 int g_signal = 0;
@@ -186,6 +206,12 @@ int main(int argc, char **argv)
             if (!ParseXyz(value, &config))
                 bad = Usage("--xyz: three numbers X,Y,Z");
             xyzGiven = true;
+        } else if (option == "--raw-total") {
+            if (!ParseHexBytes(value, 4, &config.rawTotal))
+                bad = Usage("--raw-total: 8 hex digits");
+        } else if (option == "--raw-axes") {
+            if (!ParseHexBytes(value, 12, &config.rawAxes))
+                bad = Usage("--raw-axes: 24 hex digits");
         } else if (option == "--varying") {
             config.varying = true;
         } else if (option == "--no-pacing") {

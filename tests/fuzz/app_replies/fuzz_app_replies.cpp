@@ -1,26 +1,64 @@
 // The measurement program's reply dispatch, reply handlers and reading
 // decoders on bytes from the fuzzer, handed over as the reader hands them:
 // the window runs without a port, so a handler that waits for more bytes
-// returns at once. Input: a state byte, then the reply bytes.
+// returns at once. Input: a state byte, then the reply bytes. With the log
+// running, whatever reaches it must be finite.
 #include "GuiKX38x.h"
 #include "ParamRecord.h"
 #include "ProbeLink.h"
 #include "ProbeProtocol.h"
 #include "ProbeState.h"
+#include "Measure.h"
 #include "ReadingDecoder.h"
+#include "chart.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+
+extern chart *ChartWindow;
 
 namespace {
 
 GuiKX38x *window = nullptr;
+
+bool Finite(const QRectF &r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+}
+
+// A fresh log with one reading in it, so that the next one draws.
+void StartLog()
+{
+    ChartPaused = false;
+    ChartPausePhase = 0;
+    if (ProbeState.PlotScale <= 0)
+        ProbeState.PlotScale = 400;
+    ChartWindow->on_cmdStart_pressed();
+    ChartWindow->AddMeasure(30, 30, 26.4575f, 50, QTime::currentTime());
+}
+
+// Every record and every item of the log finite.
+void CheckLog()
+{
+    for (const Measure *m : ChartLog.MeasureList)
+        for (float v : m->values)
+            if (!std::isfinite(v))
+                std::abort();
+    if (!Finite(ChartLog.MainScene->sceneRect()))
+        std::abort();
+    for (const QGraphicsItem *item : ChartLog.MainScene->items())
+        if (!Finite(item->sceneBoundingRect()))
+            std::abort();
+}
 
 void Setup()
 {
@@ -83,6 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Decoders(data + 1, size - 1);
         return 0;
     }
+    const bool logging = state & 4;
+    if (logging)
+        StartLog();
     ProbeLink = ProbeLinkData();
     ProbeState.Connected = state & 1;
     ProbeLink.ParamBlockReceived = state & 2;
@@ -93,5 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (window->DispatchReply())
             break;
     ProbeLink.ReceiveBuffer.clear();
+    if (logging) {
+        CheckLog();
+        ChartRunning = false;
+    }
     return 0;
 }
