@@ -91,7 +91,7 @@ bool ProgramRun::Open()
 
 bool ProgramRun::OpenThroughPortList()
 {
-    if (!StartProbe() || !WriteParamFile(ParamFileName))
+    if (!StartProbe() || !WriteParamFile(ParamFileName).ok)
         return false;
     ParamRecord = ParamRecordData();
     handOverByButton_ = true;
