@@ -219,14 +219,7 @@ void SetAddGui::WaitForEvents(int ms)
 {
     if (Ending)
         return;
-    if (!wakeTimer) {
-        wakeTimer = new QTimer(this);
-        wakeTimer->setTimerType(Qt::PreciseTimer);
-        wakeTimer->setSingleShot(true);
-    }
-    wakeTimer->start(qMax(1, ms));
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    wakeTimer->stop();
+    wakeWait.Pass(ms);
 }
 
 void SetAddGui::delay(double milliseconds)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CommControl.h"
+#include "EventWait.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -117,5 +118,5 @@ private:
     bool polling = false;
     bool reading = false;
     bool writePending = false;
-    QTimer *wakeTimer = nullptr;
+    EventWait wakeWait;
 };

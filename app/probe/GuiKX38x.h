@@ -3,6 +3,8 @@
 // loop and the reading decoders are members of this class.
 #pragma once
 
+#include "EventWait.h"
+
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
@@ -203,7 +205,7 @@ private:
     void ShowAverageStatus();
     void SetLabelTextColour(QLabel *label, int r, int g, int b);
 
-    QTimer *wakeTimer = nullptr;  // bounds each WaitPass
+    EventWait wakeWait;
     TxtFreqEventFilter *txtFreqFilter = nullptr;
     TxtRateEventFilter *txtRateFilter = nullptr;
 };

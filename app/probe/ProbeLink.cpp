@@ -101,18 +101,10 @@ bool GuiKX38x::ReadAvailable()
 
 void GuiKX38x::WaitPass(int maxMs)
 {
-    // Blocks in the event dispatcher: any event (input, a timer of another
-    // window, bytes on the port) ends the pass at once, otherwise a timer
-    // does after maxMs. Polling on a fixed short tick would cost a wake-up
+    // Any event (input, a timer of another window, bytes on the port) ends
+    // the pass at once; polling on a fixed short tick would cost a wake-up
     // each time for nothing.
-    if (!wakeTimer) {
-        wakeTimer = new QTimer(this);
-        wakeTimer->setTimerType(Qt::PreciseTimer);
-        wakeTimer->setSingleShot(true);
-    }
-    wakeTimer->start(qMax(1, maxMs));
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    wakeTimer->stop();
+    wakeWait.Pass(maxMs);
 }
 
 namespace {
