@@ -240,10 +240,6 @@ void UpdateElision(QLabel *label, bool fits)
     const bool elides = !fits && label->property(kElides).toBool();
     if (elides) {
         const QFont form = label->property(kFormFont).value<QFont>();
-        if (label->font() != form) {
-            label->setFont(form);
-            label->setProperty(kFittedFont, form);
-        }
         // Blanks that pad the text at its end draw nothing and are left out.
         const QPair<int, int> room = LabelRoom(label);
         const QString text = label->text().left(label->text().size() - TrailingBlanks(label->text()));
@@ -337,14 +333,19 @@ bool Fit(QWidget *widget)
         return true;
     }
     bool fits = false;
-    const QFont font = FittedFont(widget, &fits);
+    QFont font = FittedFont(widget, &fits);
+    auto *label = qobject_cast<QLabel *>(widget);
+    // A label that elides keeps its form's size; setting the smallest size
+    // first would change its font on every paint and so ask for another.
+    if (!fits && label && label->property(kElides).toBool())
+        font = label->property(kFormFont).value<QFont>();
     if (font != widget->font()) {
         if (qobject_cast<QGroupBox *>(widget))
             PinChildFonts(widget);
         widget->setFont(font);
     }
     widget->setProperty(kFittedFont, widget->font());
-    if (auto *label = qobject_cast<QLabel *>(widget))
+    if (label)
         UpdateElision(label, fits);
     return fits;
 }

@@ -3,6 +3,7 @@
 // connects and once the probe's data are shown.
 #include "FormTexts.h"
 #include "MessageBoxAnswerer.h"
+#include "PaintCounter.h"
 #include "SetAddGui.h"
 #include "SetAddTestSupport.h"
 #include "TextFitCheck.h"
@@ -45,6 +46,8 @@ void tst_SetAddTexts::EveryWindow()
             overflows << line + QStringLiteral(", ") + QLatin1String(state);
     };
     QString text, shown, tip;
+    PaintCounter paints(gui.LBModel);
+    int paintsWhileIdle = -1;
     LoopScript script(gui, 20000);
     script.After(150, [&] { check("started"); });
     script.WaitFor("progress window", [&] { return gui.PBarWindow->isVisible(); }).After(150, [&] {
@@ -55,9 +58,13 @@ void tst_SetAddTexts::EveryWindow()
         text = gui.LBModel->text();
         shown = FormTexts::ShownText(gui.LBModel);
         tip = gui.LBModel->toolTip();
-    });
+        paints.paints = 0;
+    }).After(500, [&] { paintsWhileIdle = paints.paints; });
     QVERIFY2(script.Run(), qPrintable(script.Failure()));
 
+    // Fitting settles in one paint: a label that changed its own font while
+    // painting would ask for the next paint and be drawn without end.
+    QVERIFY2(paintsWhileIdle >= 0 && paintsWhileIdle <= 5, qPrintable(QString::number(paintsWhileIdle)));
     for (const QString &line : overflows)
         qWarning("%s", qPrintable(line));
     QVERIFY2(overflows.isEmpty(), qPrintable(QStringLiteral("%1 texts do not fit").arg(overflows.size())));
