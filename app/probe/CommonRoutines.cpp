@@ -96,6 +96,8 @@ float CommonRoutines::SecondsSinceMidnight() { return SecondsOfDay(Now()); }
 
 QDate CommonRoutines::CurrentDate() { return Now().date(); }
 
+QTime CommonRoutines::CurrentTime() { return Now().time(); }
+
 void CommonRoutines::SetClockOffsetMs(qint64 offsetMs) { clockOffsetMs = offsetMs; }
 
 qint64 CommonRoutines::ClockOffsetMs() { return clockOffsetMs; }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QTime>
 #include <QString>
 
 #include "FileWrite.h"
@@ -23,8 +24,9 @@ public:
     // monotonic clock: setting the clock does not lengthen or shorten it.
     static void WaitMs(int ms);
 
-    // The clock's current date (moved with the test offset).
+    // The clock's current date and time of day (moved with the test offset).
     static QDate CurrentDate();
+    static QTime CurrentTime();
     // Test seam: shifts the seconds-of-day clock and the date by the given
     // milliseconds, as setting the system clock does (0 in the program).
     static void SetClockOffsetMs(qint64 offsetMs);

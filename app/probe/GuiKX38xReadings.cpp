@@ -7,6 +7,7 @@
 
 #include "CommonRoutines.h"
 #include "GuiKX38x.h"
+#include "LinkClock.h"
 #include "MinGui.h"
 #include "ParamRecord.h"
 #include "ProbeLink.h"
@@ -32,6 +33,24 @@ float Feed(AverageRing &ring, float value, bool totalChannel)
         Averaging.AverageOkPending = 0;
     }
     return mean;
+}
+
+// Time since the previous reading was finished, in whole milliseconds on
+// the link's monotonic clock, so that a clock set back or forward moves
+// only the stamps; 0 before the first reading.
+float MsSincePreviousReading()
+{
+    if (!ProbeState.PreviousReadingTime.isValid())
+        return 0;
+    return float(std::llround((LinkSeconds() - ProbeState.PreviousReadingSeconds) * 1000.0));
+}
+
+// The end of a reading: its time of day for the next record's stamp, its
+// link time for the next interval.
+void NoteReadingFinished()
+{
+    ProbeState.PreviousReadingTime = CommonRoutines::CurrentTime();
+    ProbeState.PreviousReadingSeconds = LinkSeconds();
 }
 
 }  // namespace
@@ -118,12 +137,13 @@ void GuiKX38x::DecodeTotalReading()
     if (ChartWindow) {
         if (ChartRunning) {
             ProbeState.LastLoggedTotal = a;
-            ChartWindow->AddMeasure(-1, -1, -1, a, ProbeState.PreviousReadingTime);
+            ChartWindow->AddMeasure(-1, -1, -1, a, ProbeState.PreviousReadingTime, MsSincePreviousReading());
         } else if (ChartPausePhase == 1) {
-            ChartWindow->AddMeasure(-1, -1, -1, ProbeState.LastLoggedTotal, ProbeState.PreviousReadingTime);
+            ChartWindow->AddMeasure(-1, -1, -1, ProbeState.LastLoggedTotal, ProbeState.PreviousReadingTime,
+                                    MsSincePreviousReading());
         }
     }
-    ProbeState.PreviousReadingTime = QTime::currentTime();
+    NoteReadingFinished();
     ProbeLink.LinkCountdown = 10;
     QCoreApplication::processEvents();
 }
@@ -161,12 +181,13 @@ void GuiKX38x::DecodeAxisReading()
         if (ChartRunning) {
             ProbeState.LastLoggedTotal = t;
             ChartWindow->AddMeasure(ProbeState.LastX, ProbeState.LastY, ProbeState.LastZ, t,
-                                    ProbeState.PreviousReadingTime);
+                                    ProbeState.PreviousReadingTime, MsSincePreviousReading());
         } else if (ChartPausePhase == 1) {
-            ChartWindow->AddMeasure(-1, -1, -1, ProbeState.LastLoggedTotal, ProbeState.PreviousReadingTime);
+            ChartWindow->AddMeasure(-1, -1, -1, ProbeState.LastLoggedTotal, ProbeState.PreviousReadingTime,
+                                    MsSincePreviousReading());
         }
     }
-    ProbeState.PreviousReadingTime = QTime::currentTime();
+    NoteReadingFinished();
     ProbeLink.LinkCountdown = 10;
     QCoreApplication::processEvents();
 }

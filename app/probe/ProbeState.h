@@ -30,7 +30,8 @@ struct ProbeStateData {
     qint32 PlotScale = 0;     // V/m, span of the log's level axis
     qint32 PlotOrigin = 0;    // V/m, lower end of the log's level axis
     float LastLoggedTotal = 0;
-    QTime PreviousReadingTime;
+    QTime PreviousReadingTime;         // time of day the previous reading was finished
+    double PreviousReadingSeconds = 0; // and LinkSeconds() then, for the interval
 
     // The display shows the total only (always XyzMode negated).
     bool TotalOnly = true;

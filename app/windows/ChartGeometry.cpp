@@ -52,14 +52,4 @@ QString PauseText(float start, float now, const QDate &startDate, const QDate &c
     return CommonRoutines::FormatNumber(d, QStringLiteral("0.0")) + QStringLiteral("''");
 }
 
-int ElapsedMs(const QTime &since, const QTime &now)
-{
-    if (!since.isValid() || !now.isValid())
-        return 0;
-    int n = since.msecsTo(now);
-    if (n < 0)
-        n += CommonRoutines::SecondsPerDay() * 1000;
-    return n;
-}
-
 } // namespace ChartGeometry

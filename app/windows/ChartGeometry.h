@@ -1,11 +1,10 @@
 // Arithmetic of the measurements log's drawing: level positions, the
-// clipping of a trace segment to the level band, pause durations and the
-// interval since a clock time. No widgets, so tests call it directly.
+// clipping of a trace segment to the level band and pause durations. No
+// widgets, so tests call it directly.
 #pragma once
 
 #include <QDate>
 #include <QString>
-#include <QTime>
 
 namespace ChartGeometry {
 
@@ -28,9 +27,5 @@ void ClipSegment(float &x0, float &y0, float &x1, float &y1, float lo, float hi)
 // across midnight when the start date is before the current one:
 // "12.3''" under a minute, "1.5'" (minutes) from a minute on.
 QString PauseText(float start, float now, const QDate &startDate, const QDate &currentDate);
-
-// Milliseconds from since to now on a 24-hour clock: a time before since
-// means the clock passed midnight. 0 when either time is invalid.
-int ElapsedMs(const QTime &since, const QTime &now);
 
 } // namespace ChartGeometry

@@ -314,12 +314,7 @@ QString chart::PauseText(float start, float now, const QDate &startDate, const Q
     return ChartGeometry::PauseText(start, now, startDate, currentDate);
 }
 
-void chart::AddMeasure(float x, float y, float z, float t, const QTime &previousReading)
-{
-    AddMeasureAfter(x, y, z, t, previousReading, float(ChartGeometry::ElapsedMs(previousReading, QTime::currentTime())));
-}
-
-void chart::AddMeasureAfter(float x, float y, float z, float t, const QTime &previousReading, float dt)
+void chart::AddMeasure(float x, float y, float z, float t, const QTime &previousReading, float dt)
 {
     ChartLogState &log = ChartLog;
     const float v[4] = {x, y, z, t};

@@ -67,10 +67,9 @@ public:
     ~chart() override;
 
     // Logs one reading (V/m; negative for an absent channel) with the time
-    // at which the previous reading was finished.
-    void AddMeasure(float x, float y, float z, float t, const QTime &previousReading);
-    // AddMeasure with the interval since the previous reading given.
-    void AddMeasureAfter(float x, float y, float z, float t, const QTime &previousReading, float intervalMs);
+    // of day at which the previous reading was finished (the record's
+    // stamp) and the milliseconds since then (the time axis).
+    void AddMeasure(float x, float y, float z, float t, const QTime &previousReading, float intervalMs);
 
     void DrawGridPage(int n);
     void DrawAxes();

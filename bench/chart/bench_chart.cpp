@@ -45,7 +45,7 @@ struct Log {
         for (int i = 0; i < n; ++i, ++count) {
             const float phase = float(count % 200) / 200.0f * 6.2831853f;
             const float x = 20 + 15 * std::sin(phase), y = 30 + 10 * std::cos(phase), z = 10 + float(count % 7);
-            window.AddMeasureAfter(x, y, z, std::sqrt(x * x + y * y + z * z), clock, 1000.0f);
+            window.AddMeasure(x, y, z, std::sqrt(x * x + y * y + z * z), clock, 1000.0f);
             clock = clock.addMSecs(1000);
             // The event loop runs between readings: after every one when
             // painting is measured, else once in a while for the scene's

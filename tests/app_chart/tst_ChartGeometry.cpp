@@ -14,8 +14,6 @@ private slots:
     void clipSegmentStaysFinite();
     void pauseText_data();
     void pauseText();
-    void elapsedMs_data();
-    void elapsedMs();
 };
 
 // Band 0..100, segments from x 0 to 1000 ms.
@@ -119,23 +117,6 @@ void TestChartGeometry::pauseText()
     QFETCH(QDate, startDate);
     QFETCH(QDate, today);
     QTEST(ChartGeometry::PauseText(start, now, startDate, today), "expected");
-}
-
-void TestChartGeometry::elapsedMs_data()
-{
-    QTest::addColumn<QTime>("since");
-    QTest::addColumn<QTime>("now");
-    QTest::addColumn<int>("expected");
-    QTest::newRow("same day") << QTime(10, 0, 0, 250) << QTime(10, 0, 1, 500) << 1250;
-    QTest::newRow("across midnight") << QTime(23, 59, 59, 800) << QTime(0, 0, 0, 300) << 500;
-    QTest::newRow("never taken") << QTime() << QTime(10, 0) << 0;
-}
-
-void TestChartGeometry::elapsedMs()
-{
-    QFETCH(QTime, since);
-    QFETCH(QTime, now);
-    QTEST(ChartGeometry::ElapsedMs(since, now), "expected");
 }
 
 QTEST_GUILESS_MAIN(TestChartGeometry)

@@ -182,7 +182,7 @@ void TestChart::cleanupTestCase()
 
 void TestChart::Reading(float t, float dtMs, float x, float y, float z)
 {
-    window->AddMeasureAfter(x, y, z, t, clock, dtMs);
+    window->AddMeasure(x, y, z, t, clock, dtMs);
     clock = clock.addMSecs(int(dtMs));
 }
 

@@ -13,6 +13,7 @@
 
 #include "CommonRoutines.h"
 #include "LiveFixture.h"
+#include "Measure.h"
 #include "MessageBoxAnswerer.h"
 #include "ParamRecord.h"
 #include "ProbeLink.h"
@@ -67,6 +68,18 @@ private:
         window = std::make_unique<GuiKX38x>();
         window->FormLoad();
         QVERIFY(exits->codes.isEmpty());
+    }
+
+    // For a poll loop's condition: starts the log (Plot, then the log's
+    // Start) once the probe link is up; true once it holds `records` records.
+    bool LogHolds(qsizetype records)
+    {
+        QPushButton *plot = window->findChild<QPushButton *>("cmdPlot");
+        if (!ChartRunning && ProbeLink.InitDone && plot->isEnabled()) {
+            QTest::mousePress(plot, Qt::LeftButton);
+            QTest::mousePress(ChartWindow->findChild<QPushButton *>("cmdStart"), Qt::LeftButton);
+        }
+        return ChartRunning && ChartLog.MeasureList.size() >= records;
     }
 
 private slots:
@@ -297,6 +310,56 @@ private slots:
         QCOMPARE(Sim().CountFrames("#00?v*"), 1);  // no reconnection
     }
 
+    // The clock set back while the log runs: the log's time axis and the
+    // records' intervals go on at the reading rate; only the stamps follow
+    // the clock.
+    void clockSetBackWhileLogging()
+    {
+        ParamRecord.ReadingRate = 0.2f;
+        Start();
+        QVERIFY(ChartWindow);
+        qsizetype recordsAtStep = 0;
+        float positionAtStep = 0;
+        qreal widthAtStep = 0;
+        const bool held = RunPollLoop(
+            *window,
+            [&]() {
+                if (recordsAtStep > 0)
+                    return ChartLog.MeasureList.size() >= recordsAtStep + 5;
+                if (LogHolds(4)) {
+                    CommonRoutines::SetClockOffsetMs(-20000);
+                    recordsAtStep = ChartLog.MeasureList.size();
+                    positionAtStep = ChartLog.LogPosition;
+                    widthAtStep = ChartLog.MainScene->sceneRect().width();
+                }
+                return false;
+            },
+            20000);
+        QVERIFY(held);
+        QVERIFY(ChartRunning);
+        const QTime wallClock = QTime::currentTime();
+        const QList<Measure *> &records = ChartLog.MeasureList;
+        float intervals = 0;
+        for (qsizetype i = recordsAtStep; i < records.size(); ++i) {
+            QVERIFY2(records[i]->intervalMs >= 50 && records[i]->intervalMs <= 2000,
+                     qPrintable(QString::number(records[i]->intervalMs)));
+            intervals += records[i]->intervalMs;
+        }
+        // 10 ms per log unit at 1 s per division, 0.8 pixels per log unit;
+        // at most one new grid page on top.
+        QVERIFY(std::abs(ChartLog.LogPosition - (positionAtStep + intervals / 10.0f)) < 0.01f);
+        const qreal grown = ChartLog.MainScene->sceneRect().width() - widthAtStep;
+        QVERIFY2(grown <= 0.8 * intervals / 10.0 + 800 + 1, qPrintable(QString::number(grown)));
+        // The stamps of the readings finished after the step (all records
+        // but the first after it) are 20 s behind the wall clock.
+        for (qsizetype i = recordsAtStep + 1; i < records.size(); ++i) {
+            const QTime stamp = QTime::fromString(records[i]->timeStamp, QStringLiteral("hh:mm:ss.zzz"));
+            QVERIFY(stamp.isValid());
+            const int behind = (stamp.msecsTo(wallClock) + 86400000) % 86400000;
+            QVERIFY2(behind >= 20000 && behind <= 25000, qPrintable(records[i]->timeStamp));
+        }
+    }
+
     // What the probe sends after a few good readings into a running log.
     // A value that is no number, or axes whose total is beyond single
     // precision, is treated like a negative one: nothing is shown, averaged
@@ -332,7 +395,7 @@ private slots:
         QLabel *minimised = MinGuiWindow->findChild<QLabel *>("lbMinTot");
         QVERIFY(ChartWindow && shown && minimised);
 
-        enum { Connecting, Logging, Sending } phase = Connecting;
+        enum { Logging, Sending } phase = Logging;
         QString text, minimisedText;
         short averaged = 0;
         qsizetype records = 0;
@@ -342,17 +405,9 @@ private slots:
         const bool held = RunPollLoop(
             *window,
             [&]() {
-                QPushButton *plot = window->findChild<QPushButton *>("cmdPlot");
                 switch (phase) {
-                case Connecting:
-                    if (ProbeLink.InitDone && plot->isEnabled()) {
-                        QTest::mousePress(plot, Qt::LeftButton);
-                        QTest::mousePress(ChartWindow->findChild<QPushButton *>("cmdStart"), Qt::LeftButton);
-                        phase = Logging;
-                    }
-                    return false;
                 case Logging:
-                    if (ChartLog.MeasureList.size() < 4)
+                    if (!LogHolds(4))
                         return false;
                     if (xyz)
                         Sim().SetRawReadings("", payload.toStdString());

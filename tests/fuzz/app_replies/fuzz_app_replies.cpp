@@ -43,7 +43,7 @@ void StartLog()
     if (ProbeState.PlotScale <= 0)
         ProbeState.PlotScale = 400;
     ChartWindow->on_cmdStart_pressed();
-    ChartWindow->AddMeasure(30, 30, 26.4575f, 50, QTime::currentTime());
+    ChartWindow->AddMeasure(30, 30, 26.4575f, 50, QTime::currentTime(), 0);
 }
 
 // Every record and every item of the log finite.
