@@ -72,7 +72,7 @@ void GuiKX38x::TemperatureCounted()
     QString battery;
     if (!BatTempLog::TemperatureCounted(MeasFile, CommonRoutines::LogBatTempEvery(MeasFile.ContBat), &battery))
         return;
-    const QString line = BatTempLog::DataLine(QTime::currentTime(), ProbeState.TempText, battery);
+    const QString line = BatTempLog::DataLine(CommonRoutines::CurrentTime(), ProbeState.TempText, battery);
     FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(line, MeasFile.LogBatFlag));
     if (MeasFile.LogBxyzFlag)
         FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(

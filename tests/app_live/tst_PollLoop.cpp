@@ -178,16 +178,16 @@ private slots:
         answerer.Queue(MessageBoxAnswerer::Button(tryAgain ? QMessageBox::Yes : QMessageBox::No));
         FastClock fast(4);
         auto *bar = PBarWindow->findChild<QProgressBar *>("PBar");
+        // Counted when the box is seen, before it is answered: a sampling
+        // timer could miss a box that a loaded machine answers first.
         int versionsAtQuestion = -1;
         int valueAtQuestion = -1;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, [&]() {
-            if (versionsAtQuestion < 0 && QApplication::activeModalWidget()) {
+        answerer.SetOnSeen([&](const MessageBoxAnswerer::SeenBox &) {
+            if (versionsAtQuestion < 0) {
                 versionsAtQuestion = Sim().CountFrames("#00?v*");
                 valueAtQuestion = bar->value();
             }
         });
-        watch.start(1);
         const bool held = RunPollLoop(
             *window,
             [&]() {
