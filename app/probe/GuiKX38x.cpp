@@ -56,7 +56,7 @@ GuiKX38x::GuiKX38x(QWidget *parent) : QMainWindow(parent), ui(new Ui::GuiKX38x)
     ui->txtRate->installEventFilter(txtRateFilter);
     loaded = false;
     BuildLanguageMenu();
-    LoadLanguage(CommonRoutines::CharsToQString(ParamRecord.LanguageCode, 9));
+    LoadLanguage(CommonRoutines::CharsToQString(ParamRecord.LanguageCode, LanguageCodeLastIndex));
     adjustSize();
     setFixedSize(width(), height());
 }
@@ -71,7 +71,7 @@ void GuiKX38x::BuildLanguageMenu()
     auto *group = new QActionGroup(ui->menuLanguages);
     group->setExclusive(true);
     connect(group, &QActionGroup::triggered, this, &GuiKX38x::Slot_LanguageChanged);
-    const QString current = CommonRoutines::CharsToQString(ParamRecord.LanguageCode, 9);
+    const QString current = CommonRoutines::CharsToQString(ParamRecord.LanguageCode, LanguageCodeLastIndex);
     const QStringList files = QDir(QStringLiteral(":lang/Lang"))
                                   .entryList(QStringList(QStringLiteral("WinKX38x_*.qm")), QDir::Files,
                                              QDir::Name | QDir::IgnoreCase);
@@ -110,7 +110,7 @@ void GuiKX38x::SwitchTranslator(QTranslator &translator, const QString &fileName
     ui->retranslateUi(this);
     ui->txtFreq->setText(freq);
     ui->txtRate->setText(rate);
-    CommonRoutines::QStringToChars(LanguageCodeOfFile(fileName), ParamRecord.LanguageCode, 9);
+    CommonRoutines::QStringToChars(LanguageCodeOfFile(fileName), ParamRecord.LanguageCode, LanguageCodeLastIndex);
 }
 
 void GuiKX38x::Slot_SetDisplay()

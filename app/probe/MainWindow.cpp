@@ -99,7 +99,7 @@ void MainWindow::FormLoad()
     ParamFileName = QStringLiteral("Param.dat");
     SetParamDefaultTables();
     ReadParamFile(ParamFileName);
-    LoadLanguage(CommonRoutines::CharsToQString(ParamRecord.LanguageCode, 9));
+    LoadLanguage(CommonRoutines::CharsToQString(ParamRecord.LanguageCode, LanguageCodeLastIndex));
 
     const bool portGiven = PortFromCommandLine(CommandLineSource(), &ParamRecord.ComPort);
 
@@ -222,7 +222,7 @@ void MainWindow::SwitchTranslator(QTranslator *translator, const QString &fileNa
 
     QString code = fileName.left(fileName.lastIndexOf(QLatin1Char('.')));
     code = code.mid(code.indexOf(QLatin1Char('_')) + 1);
-    CommonRoutines::QStringToChars(code, ParamRecord.LanguageCode, 9);
+    CommonRoutines::QStringToChars(code, ParamRecord.LanguageCode, LanguageCodeLastIndex);
 }
 
 bool FrmMainwindowEventFilter::eventFilter(QObject *watched, QEvent *event)

@@ -66,7 +66,7 @@ void DefaultsRest(ParamRecordData &r)
     r.TimeDiv = DefaultTimeDiv;
     for (int i = 0; i < 9; ++i)
         r.Colours[i] = DefaultColours[i];
-    CommonRoutines::QStringToChars(QStringLiteral("en"), r.LanguageCode, 9);
+    CommonRoutines::QStringToChars(QStringLiteral("en"), r.LanguageCode, LanguageCodeLastIndex);
     r.SeparatorIndex = DefaultSeparatorIndex;
     r.ComPort = 1;
 }

@@ -51,6 +51,9 @@ struct ParamRecordData {
     short ParamMagic = 0;         // 12321 marks a valid record
 };
 
+// The last index of LanguageCode, as CharsToQString and QStringToChars take it.
+constexpr int LanguageCodeLastIndex = int(sizeof ParamRecordData::LanguageCode) - 1;
+
 // The program's one settings record.
 extern ParamRecordData ParamRecord;
 

@@ -243,7 +243,7 @@ void CommandsGuiTest::entryChecks()
     ProgramRun run;
     ParamRecord.ReadingRate = 1.0f;
     ParamRecord.CorrectionFreq = 50.0f;
-    CommonRoutines::QStringToChars(language, ParamRecord.LanguageCode, 9);
+    CommonRoutines::QStringToChars(language, ParamRecord.LanguageCode, LanguageCodeLastIndex);
     QVERIFY(run.Open());
     ProbeState.FreqMin = 0.1f;
     ProbeState.FreqMax = 6000.0f;
@@ -1080,7 +1080,7 @@ void CommandsGuiTest::languageChange()
     QFETCH(QString, title);
     QFETCH(QString, notice);
     ProgramRun run;
-    CommonRoutines::QStringToChars(stored, ParamRecord.LanguageCode, 9);
+    CommonRoutines::QStringToChars(stored, ParamRecord.LanguageCode, LanguageCodeLastIndex);
     QVERIFY(run.Open());
     MessageBoxAnswerer answerer;
     QAction *choice = LanguageEntry(run, chosen);
@@ -1129,7 +1129,7 @@ void CommandsGuiTest::storedLanguageAndSeparator()
     QFETCH(QString, chosen);
     ProgramRun run;
     ParamRecord.SeparatorIndex = separator;
-    CommonRoutines::QStringToChars(stored, ParamRecord.LanguageCode, 9);
+    CommonRoutines::QStringToChars(stored, ParamRecord.LanguageCode, LanguageCodeLastIndex);
     QVERIFY(run.OpenThroughPortList());
 
     // Start-up: the stored language is in force.
@@ -1192,7 +1192,7 @@ void CommandsGuiTest::entryNotationAfterHandOver()
     ParamRecord.ReadingRate = 1.0f;
     ParamRecord.CorrectionFreq = 50.0f;
     ParamRecord.FreqCorrectionOff = false;
-    CommonRoutines::QStringToChars(language, ParamRecord.LanguageCode, 9);
+    CommonRoutines::QStringToChars(language, ParamRecord.LanguageCode, LanguageCodeLastIndex);
     QVERIFY(run.OpenThroughPortList());
     MessageBoxAnswerer answerer;
     run.Step("measuring", [&] { return Measuring(run); },

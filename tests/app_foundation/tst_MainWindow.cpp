@@ -60,7 +60,7 @@ void WriteStoredParams(qint32 comPort, const QString &language)
     ParamRecord = ParamRecordData();
     ParamDefaults();
     ParamRecord.ComPort = comPort;
-    CommonRoutines::QStringToChars(language, ParamRecord.LanguageCode, 9);
+    CommonRoutines::QStringToChars(language, ParamRecord.LanguageCode, LanguageCodeLastIndex);
     QVERIFY(WriteParamFile("Param.dat").ok);
     ParamRecord = ParamRecordData();
 }
@@ -185,7 +185,7 @@ void TestMainWindow::language()
     QCOMPARE(Child<QPushButton>(window, "CMBRS232")->text(), QString("RS232"));
     QCOMPARE(PortLanguage, stored);
     // The stored code survives, also when its translation does not load.
-    QCOMPARE(CommonRoutines::CharsToQString(ParamRecord.LanguageCode, 9), stored);
+    QCOMPARE(CommonRoutines::CharsToQString(ParamRecord.LanguageCode, LanguageCodeLastIndex), stored);
 }
 
 void TestMainWindow::commandLinePort_data()
@@ -481,7 +481,7 @@ void TestMainWindow::handOverChild()
                         .arg(!w->isVisible())
                         .arg(GuiKX38xWindow && GuiKX38xWindow->isVisible())
                         .arg(PortLanguage)
-                        .arg(CommonRoutines::CharsToQString(ParamRecord.LanguageCode, 9))
+                        .arg(CommonRoutines::CharsToQString(ParamRecord.LanguageCode, LanguageCodeLastIndex))
                         .arg(ParamRecord.ComPort)
                         .arg(elapsed.elapsed())
                         .toLatin1());

@@ -148,7 +148,7 @@ void TestParamRecord::roundTrip()
     r.Reserved4 = 0x01020304;
     r.TimeDiv = 7;
     memcpy(r.ReservedText, "0123456789", 10);
-    CommonRoutines::QStringToChars("de", r.LanguageCode, 9);
+    CommonRoutines::QStringToChars("de", r.LanguageCode, LanguageCodeLastIndex);
     r.SeparatorIndex = 2;
     r.ComPort = 42;
     ParamRecord = r;
@@ -175,7 +175,7 @@ void TestParamRecord::roundTrip()
     QCOMPARE(g.Reserved4, 0x01020304);
     QCOMPARE(g.TimeDiv, 7);
     QCOMPARE(QByteArray(g.ReservedText, 10), QByteArray("0123456789"));
-    QCOMPARE(CommonRoutines::CharsToQString(g.LanguageCode, 9), QString("de"));
+    QCOMPARE(CommonRoutines::CharsToQString(g.LanguageCode, LanguageCodeLastIndex), QString("de"));
     QCOMPARE(g.SeparatorIndex, 2);
     QCOMPARE(g.ComPort, 42);
     QCOMPARE(MinRate, 0.25f);
@@ -212,7 +212,7 @@ void TestParamRecord::legacyLayout()
     for (int i = 0; i < 9; ++i)
         QCOMPARE(r.Colours[i], DefaultColours[i]);
     QCOMPARE(r.TimeDiv, 1);
-    QCOMPARE(CommonRoutines::CharsToQString(r.LanguageCode, 9), QString("en"));
+    QCOMPARE(CommonRoutines::CharsToQString(r.LanguageCode, LanguageCodeLastIndex), QString("en"));
     QCOMPARE(r.SeparatorIndex, 0);
     QCOMPARE(r.ComPort, 1);
     // The next write stores the new layout.

@@ -72,7 +72,7 @@ void TestTextsFit::everyWindow_data()
 void TestTextsFit::everyWindow()
 {
     QFETCH(QString, language);
-    CommonRoutines::QStringToChars(language, ParamRecord.LanguageCode, sizeof ParamRecord.LanguageCode);
+    CommonRoutines::QStringToChars(language, ParamRecord.LanguageCode, LanguageCodeLastIndex);
     sim = std::make_unique<SimPort>(63);
     QVERIFY2(sim->Started(), qPrintable(sim->Error()));
     ParamRecord.ComPort = 63;

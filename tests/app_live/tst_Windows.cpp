@@ -164,7 +164,7 @@ private slots:
         QFETCH(QString, checked);
         QFETCH(QString, exitText);
         QFETCH(QString, rateCaption);
-        CommonRoutines::QStringToChars(code, ParamRecord.LanguageCode, 9);
+        CommonRoutines::QStringToChars(code, ParamRecord.LanguageCode, LanguageCodeLastIndex);
         ParamRecord.SeparatorIndex = 2;  // the field right after the code
         GuiKX38x window;
         const QList<QAction *> entries = Child<QMenu>(&window, "menuLanguages")->actions();
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(checkedNames, QStringList{checked});
         QCOMPARE(Child<QPushButton>(&window, "cmdExit")->text(), exitText);
         QCOMPARE(Child<QLabel>(&window, "Label2")->text(), rateCaption);
-        QCOMPARE(CommonRoutines::CharsToQString(ParamRecord.LanguageCode, 9), code);
+        QCOMPARE(CommonRoutines::CharsToQString(ParamRecord.LanguageCode, LanguageCodeLastIndex), code);
         QCOMPARE(ParamRecord.SeparatorIndex, 2);
     }
 
