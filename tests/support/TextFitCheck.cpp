@@ -15,12 +15,20 @@
 
 namespace {
 
-// The style options the widgets paint with.
+// The style options the widgets paint with. initStyleOption is protected:
+// these classes only lend its address, which is then called on the real
+// widget (a cast of the widget to them would be undefined).
 struct ButtonOptions : QPushButton {
-    using QPushButton::initStyleOption;
+    static void Init(const QPushButton *button, QStyleOptionButton *option)
+    {
+        (button->*(&ButtonOptions::initStyleOption))(option);
+    }
 };
 struct GroupBoxOptions : QGroupBox {
-    using QGroupBox::initStyleOption;
+    static void Init(const QGroupBox *box, QStyleOptionGroupBox *option)
+    {
+        (box->*(&GroupBoxOptions::initStyleOption))(option);
+    }
 };
 
 bool Shown(const QWidget *widget, const QWidget *window)
@@ -145,7 +153,7 @@ QStringList TextOverflows(QWidget *window, const QString &windowName, const QStr
         if (!Shown(button, window) || button->text().isEmpty())
             continue;
         QStyleOptionButton option;
-        static_cast<ButtonOptions *>(button)->initStyleOption(&option);
+        ButtonOptions::Init(button, &option);
         QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         if (!button->icon().isNull())
             room.setLeft(room.left() + button->iconSize().width() + 4);
@@ -159,7 +167,7 @@ QStringList TextOverflows(QWidget *window, const QString &windowName, const QStr
         if (!Shown(box, window) || box->title().isEmpty())
             continue;
         QStyleOptionGroupBox option;
-        static_cast<GroupBoxOptions *>(box)->initStyleOption(&option);
+        GroupBoxOptions::Init(box, &option);
         const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
         if (title.right() > box->rect().right())
             out << Line(windowName, box, language, box->title(), title.right() + 1, box->width());
