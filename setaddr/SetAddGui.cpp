@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QTimer>
 
 const char *const SetAddGui::kProgramName = "SetAddKX380";
 
@@ -212,9 +211,7 @@ void SetAddGui::flushcom()
     ReplyText.clear();
 }
 
-// Sleeps in the event dispatcher until an event comes (input, a timer,
-// bytes on the line) or ms have passed, and handles what came. Waking on a
-// short tick instead would cost a wake-up each time for nothing.
+// Every wait of the window sleeps here, and not once the utility is ending.
 void SetAddGui::WaitForEvents(int ms)
 {
     if (Ending)

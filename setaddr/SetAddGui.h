@@ -15,7 +15,6 @@
 #include <functional>
 
 class QLabel;
-class QTimer;
 class XPButton;
 class XPFrame;
 class XPTextBox;

@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QSerialPort>
 #include <QThread>
-#include <QTimer>
 
 #include <cmath>
 
