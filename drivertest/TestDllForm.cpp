@@ -1,5 +1,6 @@
 #include "TestDllForm.h"
 
+#include "FormTexts.h"
 #include "TVX_KX38X.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ QString BufferText(const char *buffer, int size)
 TestDllForm::TestDllForm(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("lbDisplay"));
+    FormTexts::FitTextsOf(this);
     setWindowTitle(QStringLiteral("Form1"));
     setFixedSize(Px(4680), Px(3780));
 

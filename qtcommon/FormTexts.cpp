@@ -4,13 +4,17 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStylePainter>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -19,15 +23,26 @@
 namespace FormTexts {
 namespace {
 
-// Dynamic properties kept on a fitted widget.
-const char *const kFormFont = "kx38xFormFont";      // the font the window gave it
-const char *const kFittedFont = "kx38xFittedFont";  // the font fitting set last
+// Dynamic properties kept on a form and its fitted widgets.
+const char *const kOwnForm = "kx38xOwnForm";            // on a window: its texts are fitted
+const char *const kFormFont = "kx38xFormFont";          // the font the window gave it
+const char *const kFittedFont = "kx38xFittedFont";      // the font fitting set last
+const char *const kFormGeometry = "kx38xFormGeometry";  // where the window placed it
+const char *const kFittedGeometry = "kx38xFittedGeometry";
+const char *const kFormMaximumWidth = "kx38xFormMaximumWidth";  // while it is wider than the form allows
 const char *const kElides = "kx38xElides";
 const char *const kElidedText = "kx38xElidedText";
 const char *const kElideTip = "kx38xElideTip";  // the tooltip fitting set
 const char *const kClearOf = "kx38xClearOf";
 
 constexpr double kStep = 0.5;  // points
+constexpr int kGap = 2;        // pixels a grown widget keeps from its neighbours
+
+bool InOwnForm(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    return window && window->property(kOwnForm).toBool();
+}
 
 bool IsPlainLabel(const QLabel *label)
 {
@@ -43,7 +58,21 @@ bool IsPlainLabel(const QLabel *label)
     }
 }
 
-QFont FittedFont(QWidget *widget, bool *fits);
+// The lines of a text as the widget draws them. A label whose text can be
+// selected lays it out as a document, which also breaks lines at a CR;
+// otherwise only a line feed breaks a line.
+QStringList DrawnLines(const QWidget *widget, const QString &text)
+{
+    static const QRegularExpression documentBreaks(QStringLiteral("\r\n|[\r\n\u2028\u2029]"));
+    static const QRegularExpression plainBreaks(QStringLiteral("[\n\u2028]"));
+    auto *label = qobject_cast<const QLabel *>(widget);
+    const bool document = label && (label->textInteractionFlags()
+                                    & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
+    return text.split(document ? documentBreaks : plainBreaks);
+}
+
+QFont FittedFont(QWidget *widget, const QRect &geometry, bool *fits);
+QRect FormRect(QWidget *widget);
 
 // The text with its mnemonic marks taken out, as a button draws it.
 QString WithoutMnemonic(QString text)
@@ -70,15 +99,15 @@ int TrailingBlanks(const QString &line)
     return n;
 }
 
-// The columns (first, last) that the ink of `text` covers when it is drawn
-// in `font` with the horizontal alignment `alignment` in `room`; blanks
-// take room but draw nothing. An empty pair when nothing is drawn.
-QPair<int, int> InkColumns(const QFont &font, const QString &text, Qt::Alignment alignment, const QRect &room)
+// The columns (first, last) that the ink of `lines` covers when they are
+// drawn in `font` with the horizontal alignment `alignment` in `room`;
+// blanks take room but draw nothing. An empty pair when nothing is drawn.
+QPair<int, int> InkColumns(const QFont &font, const QStringList &lines, Qt::Alignment alignment, const QRect &room)
 {
     const QFontMetrics fm(font);
     int first = INT_MAX;
     int last = INT_MIN;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
+    for (const QString &line : lines) {
         if (line.trimmed().isEmpty())
             continue;
         const int width = fm.horizontalAdvance(line);
@@ -101,21 +130,45 @@ int Outside(const QPair<int, int> &ink, int left, int right)
     return std::max(left - ink.first, ink.second - right);
 }
 
-// The columns of a label's contents that its text may use: its contents,
-// and for a label that keeps clear of a title, only those beside the
-// title's text.
-QPair<int, int> LabelRoom(const QLabel *label)
+// The widget's own rectangle were it placed at `geometry` (in its parent).
+QRect LocalRect(const QRect &geometry) { return QRect(QPoint(0, 0), geometry.size()); }
+
+// A label's contents were it placed at `geometry`: its frame and margins
+// taken off.
+QRect LabelContents(const QLabel *label, const QRect &geometry)
 {
-    const QRect contents = label->contentsRect().adjusted(label->margin(), 0, -label->margin(), 0);
+    const QRect contents = label->contentsRect();
+    const QMargins frame(contents.left(), contents.top(), label->width() - 1 - contents.right(),
+                         label->height() - 1 - contents.bottom());
+    const int m = label->margin();
+    return LocalRect(geometry).marginsRemoved(frame).adjusted(m, 0, -m, 0);
+}
+
+Qt::Alignment HorizontalAlignment(const QWidget *widget)
+{
+    if (auto *label = qobject_cast<const QLabel *>(widget))
+        return QStyle::visualAlignment(label->layoutDirection(), label->alignment()) & Qt::AlignHorizontal_Mask;
+    if (auto *box = qobject_cast<const QGroupBox *>(widget))
+        return QStyle::visualAlignment(box->layoutDirection(), box->alignment()) & Qt::AlignHorizontal_Mask;
+    return Qt::AlignHCenter;  // push buttons centre their texts
+}
+
+// The columns of a label's contents that its text may use were the label
+// placed at `geometry`: its contents, and for a label that keeps clear of a
+// title, only those beside the title's text.
+QPair<int, int> LabelRoom(const QLabel *label, const QRect &geometry)
+{
+    const QRect contents = LabelContents(label, geometry);
     int left = contents.left();
     int right = contents.right();
     auto *title = qobject_cast<QLabel *>(label->property(kClearOf).value<QObject *>());
     if (title && title->parentWidget() == label->parentWidget() && IsPlainLabel(title)) {
         bool titleFits = false;
-        const QFont titleFont = FittedFont(title, &titleFits);
-        const Qt::Alignment alignment = QStyle::visualAlignment(title->layoutDirection(), title->alignment());
-        const int shift = title->x() - label->x();
-        const QPair<int, int> ink = InkColumns(titleFont, title->text(), alignment, title->contentsRect());
+        const QRect titleGeometry = title->geometry();
+        const QFont titleFont = FittedFont(title, FormRect(title), &titleFits);
+        const int shift = titleGeometry.x() - geometry.x();
+        const QPair<int, int> ink = InkColumns(titleFont, DrawnLines(title, title->text()), HorizontalAlignment(title),
+                                               LabelContents(title, titleGeometry));
         if (ink.first <= ink.second) {
             if (ink.first + shift <= left)
                 left = std::max(left, ink.second + shift + 2);
@@ -142,30 +195,47 @@ QStyleOptionButton ButtonOption(const QPushButton *button)
         option.features |= QStyleOptionButton::AutoDefaultButton;
     if (button->isDefault())
         option.features |= QStyleOptionButton::DefaultButton;
+    if (button->isDown())
+        option.state |= QStyle::State_Sunken;
+    if (button->isChecked())
+        option.state |= QStyle::State_On;
+    if (!button->isFlat() && !button->isDown())
+        option.state |= QStyle::State_Raised;
     return option;
 }
 
-// How far the text in `font` reaches out of the room the widget has for it
-// (zero or less: it fits): labels, push buttons and group-box titles.
-int Excess(const QWidget *widget, const QFont &font)
+// The columns a button's text may use were the button placed at `geometry`.
+QPair<int, int> ButtonRoom(const QPushButton *button, const QRect &geometry)
+{
+    QStyleOptionButton option = ButtonOption(button);
+    option.rect = LocalRect(geometry);
+    QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    if (!option.icon.isNull())
+        room.setLeft(room.left() + option.iconSize.width() + 4);
+    return {room.left(), room.right()};
+}
+
+// How far the text in `font` reaches out of the room the widget would have
+// for it placed at `geometry` (zero or less: it fits): labels, push buttons
+// and group-box titles.
+int Excess(const QWidget *widget, const QFont &font, const QRect &geometry)
 {
     if (auto *label = qobject_cast<const QLabel *>(widget)) {
-        const QPair<int, int> room = LabelRoom(label);
-        const QRect contents = label->contentsRect().adjusted(label->margin(), 0, -label->margin(), 0);
-        const Qt::Alignment alignment = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
-        return Outside(InkColumns(font, label->text(), alignment, contents), room.first, room.second);
+        const QPair<int, int> room = LabelRoom(label, geometry);
+        const QPair<int, int> ink = InkColumns(font, DrawnLines(label, label->text()), HorizontalAlignment(label),
+                                               LabelContents(label, geometry));
+        return Outside(ink, room.first, room.second);
     }
     if (auto *button = qobject_cast<const QPushButton *>(widget)) {
-        const QStyleOptionButton option = ButtonOption(button);
-        QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        if (!option.icon.isNull())
-            room.setLeft(room.left() + option.iconSize.width() + 4);
-        return Outside(InkColumns(font, WithoutMnemonic(button->text()), Qt::AlignHCenter, room), room.left(),
-                       room.right());
+        const QPair<int, int> room = ButtonRoom(button, geometry);
+        const QRect rect(room.first, 0, room.second - room.first + 1, 1);
+        return Outside(InkColumns(font, DrawnLines(button, WithoutMnemonic(button->text())), Qt::AlignHCenter, rect),
+                       room.first, room.second);
     }
     if (auto *box = qobject_cast<const QGroupBox *>(widget)) {
         QStyleOptionGroupBox option;
         option.initFrom(box);
+        option.rect = LocalRect(geometry);
         option.fontMetrics = QFontMetrics(font);
         option.text = box->title();
         option.textAlignment = box->alignment();
@@ -176,7 +246,7 @@ int Excess(const QWidget *widget, const QFont &font)
         if (box->isFlat())
             option.features |= QStyleOptionFrame::Flat;
         const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-        return title.right() - box->rect().right();
+        return title.right() - option.rect.right();
     }
     return 0;
 }
@@ -202,22 +272,157 @@ QFont FormFont(QWidget *widget)
     return widget->property(kFormFont).value<QFont>();
 }
 
-// The font of the form, or the largest smaller one in which the text fits;
+QRect FormRect(QWidget *widget)
+{
+    // Likewise a place that the program itself gave the widget.
+    const QVariant fitted = widget->property(kFittedGeometry);
+    if (!fitted.isValid() || fitted.toRect() != widget->geometry())
+        widget->setProperty(kFormGeometry, widget->geometry());
+    return widget->property(kFormGeometry).toRect();
+}
+
+// The font of the form, or the largest smaller one, down to the smallest
+// readable size, in which the text fits the widget placed at `geometry`;
 // the smallest size when none fits.
-QFont FittedFont(QWidget *widget, bool *fits)
+QFont FittedFont(QWidget *widget, const QRect &geometry, bool *fits)
 {
     const QFont form = FormFont(widget);
-    *fits = true;
-    if (form.pointSizeF() <= 0 || Excess(widget, form) <= 0)
+    *fits = form.pointSizeF() <= 0 || Excess(widget, form, geometry) <= 0;  // a pixel-sized font is left alone
+    if (*fits || form.pointSizeF() <= MinimumPointSize)
         return form;
     QFont font = form;
-    for (double size = form.pointSizeF() - kStep; size >= MinimumPointSize; size -= kStep) {
-        font.setPointSizeF(size);
-        if (Excess(widget, font) <= 0)
+    for (double size = form.pointSizeF() - kStep;; size -= kStep) {
+        font.setPointSizeF(std::max(size, MinimumPointSize));
+        if (Excess(widget, font, geometry) <= 0) {
+            *fits = true;
             return font;
+        }
+        if (size <= MinimumPointSize)
+            break;
     }
     *fits = false;
     return font;
+}
+
+// A sibling that draws nothing of its own (a plain container without a
+// frame or background): only its children take room.
+bool IsClearContainer(const QWidget *widget)
+{
+    const QMetaObject *type = widget->metaObject();
+    const bool plain = type == &QWidget::staticMetaObject
+                       || (type == &QFrame::staticMetaObject
+                           && static_cast<const QFrame *>(widget)->frameShape() == QFrame::NoFrame);
+    return plain && !widget->autoFillBackground() && widget->styleSheet().isEmpty();
+}
+
+// The places, in `container`'s coordinates shifted by `offset`, of every
+// widget in it but `except`, shown or not (a hidden one may show later).
+void CollectObstacles(const QWidget *container, const QPoint &offset, const QWidget *except, QList<QRect> &out)
+{
+    for (QObject *child : container->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || w == except || w->isWindow())
+            continue;
+        if (IsClearContainer(w))
+            CollectObstacles(w, offset + w->pos(), except, out);
+        else
+            out << w->geometry().translated(offset);
+    }
+}
+
+// How far (left, right) the widget at its form's place `form` may grow
+// without covering another widget or leaving its parent.
+QPair<int, int> FreeRoom(const QWidget *widget, const QRect &form)
+{
+    const QWidget *parent = widget->parentWidget();
+    if (!parent || widget->isWindow())
+        return {0, 0};
+    if (parent->layout() && parent->layout()->indexOf(const_cast<QWidget *>(widget)) >= 0)
+        return {0, 0};  // the layout places it
+    auto *frame = qobject_cast<const QFrame *>(parent);
+    const QRect inner = frame ? frame->contentsRect() : parent->rect();
+    int leftLimit = inner.left();
+    int rightLimit = inner.right();
+    QList<QRect> obstacles;
+    CollectObstacles(parent, QPoint(), widget, obstacles);
+    for (const QRect &r : obstacles) {
+        if (r.isEmpty() || r.bottom() < form.top() || r.top() > form.bottom())
+            continue;
+        // One that the form already lets it overlap keeps it from growing
+        // further over it.
+        if (r.right() > form.right())
+            rightLimit = std::min(rightLimit, r.left() > form.right() ? r.left() - 1 - kGap : form.right());
+        if (r.left() < form.left())
+            leftLimit = std::max(leftLimit, r.right() < form.left() ? r.right() + 1 + kGap : form.left());
+    }
+    return {std::max(0, form.left() - leftLimit), std::max(0, rightLimit - form.right())};
+}
+
+// The smallest place grown out of `form` into `room`, on the side the
+// text's alignment lets it grow (a left-aligned text to the right, a
+// right-aligned one to the left, a centred one to either), at which the
+// text fits in `font`; an invalid rectangle when there is none.
+QRect GrownGeometry(const QWidget *widget, const QFont &font, const QRect &form, const QPair<int, int> &room)
+{
+    const Qt::Alignment alignment = HorizontalAlignment(widget);
+    const bool left = alignment & (Qt::AlignRight | Qt::AlignHCenter);
+    const bool right = !(alignment & Qt::AlignRight);
+    const int most = (left ? room.first : 0) + (right ? room.second : 0);
+    // A centred text is drawn at a fractional offset: it keeps a pixel free
+    // on each side so that no rounding puts ink outside.
+    const int slack = left && right ? -1 : 0;
+    for (int grow = 1; grow <= most; ++grow) {
+        int toLeft = 0;
+        int toRight = 0;
+        if (left && right) {
+            // Into the side with more room first: the other edge stays in
+            // line with the neighbours there.
+            if (room.second >= room.first) {
+                toRight = std::min(grow, room.second);
+                toLeft = grow - toRight;
+            } else {
+                toLeft = std::min(grow, room.first);
+                toRight = grow - toLeft;
+            }
+        } else if (left) {
+            toLeft = grow;
+        } else {
+            toRight = grow;
+        }
+        const QRect candidate = form.adjusted(-toLeft, 0, toRight, 0);
+        if (Excess(widget, font, candidate) <= slack)
+            return candidate;
+    }
+    return QRect();
+}
+
+// Puts the widget at `geometry`; over the empty part of a clear container
+// it goes on top, so that it gets its own clicks there.
+void Place(QWidget *widget, const QRect &geometry)
+{
+    // A form that fixes the widget's width did not foresee a longer text.
+    const QVariant formMaximum = widget->property(kFormMaximumWidth);
+    const int maximum = formMaximum.isValid() ? formMaximum.toInt() : widget->maximumWidth();
+    if (geometry.width() > maximum) {
+        widget->setProperty(kFormMaximumWidth, maximum);
+        widget->setMaximumWidth(geometry.width());
+    } else if (formMaximum.isValid()) {
+        widget->setMaximumWidth(maximum);
+        widget->setProperty(kFormMaximumWidth, QVariant());
+    }
+    if (widget->geometry() != geometry) {
+        widget->setGeometry(geometry);
+        if (const QWidget *parent = widget->parentWidget()) {
+            for (QObject *child : parent->children()) {
+                auto *w = qobject_cast<QWidget *>(child);
+                if (w && w != widget && !w->isWindow() && IsClearContainer(w) && w->geometry().intersects(geometry)) {
+                    widget->raise();
+                    break;
+                }
+            }
+        }
+    }
+    widget->setProperty(kFittedGeometry, geometry);
 }
 
 // A group box's children keep the fonts they have when the box's own font
@@ -235,36 +440,75 @@ void PinChildFonts(QWidget *box)
     }
 }
 
-void UpdateElision(QLabel *label, bool fits)
+// The text to elide and the width it may take, for labels and buttons.
+bool ElisionRoom(const QWidget *widget, QString *text, int *width)
 {
-    const bool elides = !fits && label->property(kElides).toBool();
-    if (elides) {
-        const QFont form = label->property(kFormFont).value<QFont>();
+    if (auto *label = qobject_cast<const QLabel *>(widget)) {
+        const QPair<int, int> room = LabelRoom(label, label->geometry());
+        *text = label->text();
+        *width = room.second - room.first + 1;
+        return true;
+    }
+    if (auto *button = qobject_cast<const QPushButton *>(widget)) {
+        const QPair<int, int> room = ButtonRoom(button, button->geometry());
+        *text = WithoutMnemonic(button->text());
+        *width = room.second - room.first + 1;
+        return true;
+    }
+    return false;
+}
+
+void UpdateElision(QWidget *widget, bool fits)
+{
+    QString text;
+    int width = 0;
+    if (!fits && ElisionRoom(widget, &text, &width)) {
         // Blanks that pad the text at its end draw nothing and are left out.
-        const QPair<int, int> room = LabelRoom(label);
-        const QString text = label->text().left(label->text().size() - TrailingBlanks(label->text()));
-        const QString elided = QFontMetrics(form).elidedText(text, Qt::ElideRight, room.second - room.first + 1);
-        label->setProperty(kElidedText, elided);
-        if (elided != text && label->toolTip() != label->text()) {
-            label->setToolTip(label->text());
-            label->setProperty(kElideTip, label->text());
+        text.chop(TrailingBlanks(text));
+        const QString elided = QFontMetrics(widget->font()).elidedText(text, Qt::ElideRight, std::max(width, 0));
+        widget->setProperty(kElidedText, elided);
+        const QString whole = qobject_cast<QLabel *>(widget) ? static_cast<QLabel *>(widget)->text() : text;
+        if (elided != text && widget->toolTip() != whole) {
+            widget->setToolTip(whole);
+            widget->setProperty(kElideTip, whole);
         }
     } else {
-        label->setProperty(kElidedText, QVariant());
-        if (label->property(kElideTip).isValid() && label->toolTip() == label->property(kElideTip).toString())
-            label->setToolTip(QString());
-        label->setProperty(kElideTip, QVariant());
+        widget->setProperty(kElidedText, QVariant());
+        if (widget->property(kElideTip).isValid() && widget->toolTip() == widget->property(kElideTip).toString())
+            widget->setToolTip(QString());
+        widget->setProperty(kElideTip, QVariant());
     }
 }
 
 void PaintElided(QLabel *label, const QString &elided)
 {
     QPainter painter(label);
+    if (label->frameShape() != QFrame::NoFrame) {
+        QStyleOptionFrame frame;
+        frame.initFrom(label);
+        frame.rect = label->frameRect();
+        frame.frameShape = QFrame::Shape(int(label->frameShape()));
+        frame.lineWidth = label->lineWidth();
+        frame.midLineWidth = label->midLineWidth();
+        if (label->frameShadow() == QFrame::Sunken)
+            frame.state |= QStyle::State_Sunken;
+        else if (label->frameShadow() == QFrame::Raised)
+            frame.state |= QStyle::State_Raised;
+        label->style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, label);
+    }
     const QRect contents = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
                                                           -label->margin());
     label->style()->drawItemText(&painter, contents,
                                  int(QStyle::visualAlignment(label->layoutDirection(), label->alignment())),
                                  label->palette(), label->isEnabled(), elided, label->foregroundRole());
+}
+
+void PaintElided(QPushButton *button, const QString &elided)
+{
+    QStylePainter painter(button);
+    QStyleOptionButton option = ButtonOption(button);
+    option.text = elided;
+    painter.drawControl(QStyle::CE_PushButton, option);
 }
 
 class PaintFitter : public QObject {
@@ -277,15 +521,23 @@ protected:
         if (event->type() != QEvent::Paint || !watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
-        if (!Fittable(widget) && !widget->property(kElidedText).isValid())
+        if (!InOwnForm(widget))
+            return false;
+        if (!Fittable(widget) && !widget->property(kFittedGeometry).isValid())
             return false;
         Fit(widget);
-        auto *label = qobject_cast<QLabel *>(widget);
-        const QString elided = label ? label->property(kElidedText).toString() : QString();
-        if (elided.isEmpty() || label->frameShape() != QFrame::NoFrame)
+        const QString elided = widget->property(kElidedText).toString();
+        if (elided.isEmpty())
             return false;
-        PaintElided(label, elided);
-        return true;
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            PaintElided(label, elided);
+            return true;
+        }
+        if (auto *button = qobject_cast<QPushButton *>(widget)) {
+            PaintElided(button, elided);
+            return true;
+        }
+        return false;
     }
 };
 
@@ -307,6 +559,8 @@ void SetUp()
     }
 }
 
+void FitTextsOf(QWidget *form) { form->setProperty(kOwnForm, true); }
+
 void ElideWhenTooLong(QLabel *label) { label->setProperty(kElides, true); }
 
 void KeepClearOf(QLabel *value, QLabel *title) { value->setProperty(kClearOf, QVariant::fromValue<QObject *>(title)); }
@@ -325,28 +579,47 @@ QString ShownText(const QWidget *widget)
     return QString();
 }
 
+QRect FormGeometry(const QWidget *widget)
+{
+    const QVariant form = widget->property(kFormGeometry);
+    const QVariant fitted = widget->property(kFittedGeometry);
+    if (form.isValid() && fitted.isValid() && fitted.toRect() == widget->geometry())
+        return form.toRect();
+    return widget->geometry();
+}
+
 bool Fit(QWidget *widget)
 {
+    const QRect form = FormRect(widget);
     if (!Fittable(widget)) {
-        if (auto *label = qobject_cast<QLabel *>(widget))
-            UpdateElision(label, true);
+        Place(widget, form);
+        UpdateElision(widget, true);
         return true;
     }
     bool fits = false;
-    QFont font = FittedFont(widget, &fits);
+    QFont font = FittedFont(widget, form, &fits);
+    QRect geometry = form;
     auto *label = qobject_cast<QLabel *>(widget);
-    // A label that elides keeps its form's size; setting the smallest size
-    // first would change its font on every paint and so ask for another.
-    if (!fits && label && label->property(kElides).toBool())
-        font = label->property(kFormFont).value<QFont>();
+    if (!fits && label && label->property(kElides).toBool()) {
+        // A label that elides keeps its form's size; setting the smallest
+        // size first would change its font on every paint and so ask for
+        // another.
+        font = FormFont(widget);
+    } else if (!fits) {
+        const QRect grown = GrownGeometry(widget, font, form, FreeRoom(widget, form));
+        if (grown.isValid()) {
+            geometry = grown;
+            fits = true;
+        }
+    }
     if (font != widget->font()) {
         if (qobject_cast<QGroupBox *>(widget))
             PinChildFonts(widget);
         widget->setFont(font);
     }
     widget->setProperty(kFittedFont, widget->font());
-    if (label)
-        UpdateElision(label, fits);
+    Place(widget, geometry);
+    UpdateElision(widget, fits);
     return fits;
 }
 

@@ -61,6 +61,7 @@ SetAddGui::SetAddGui(const QStringList &arguments, QWidget *parent)
       commandLine(arguments.join(QLatin1Char(' ')))
 {
     setObjectName(QStringLiteral("SetAddGui"));
+    FormTexts::FitTextsOf(this);
     setWindowTitle(QStringLiteral("TVX KX380 Series - Set Address"));
     resize(Twips(4395), Twips(1680));
     const QFont controlFont = MakeFont("MS Sans Serif", 8.25);

@@ -1,13 +1,14 @@
 #include "frmPBar.h"
 
-#include "PBarControl.h"
 #include "FormGeometry.h"
-
+#include "FormTexts.h"
+#include "PBarControl.h"
 
 frmPBar::frmPBar(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmPBar"));
+    FormTexts::FitTextsOf(this);
     setWindowTitle(QStringLiteral("SetAddKX380 - Connection  incoming..."));
     setFixedSize(Twips(3135), Twips(495));
 

@@ -46,6 +46,7 @@ QString LanguageCodeOfFile(const QString &fileName)
 GuiKX38x::GuiKX38x(QWidget *parent) : QMainWindow(parent), ui(new Ui::GuiKX38x)
 {
     ui->setupUi(this);
+    FormTexts::FitTextsOf(this);
     // The form lets the averaging status overlap the end of its caption.
     FormTexts::KeepClearOf(ui->lbAvg, ui->lbTAvg);
     ChartRunning = false;

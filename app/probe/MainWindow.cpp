@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "CommonRoutines.h"
+#include "FormTexts.h"
 #include "GuiKX38x.h"
 #include "ParamRecord.h"
 #include "PortNames.h"
@@ -47,6 +48,7 @@ void (*MainWindow::EndProcess)(int) = &ExitProcess;
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), loaded(false), ui(new Ui::MainWindow), handedOver(false)
 {
     ui->setupUi(this);
+    FormTexts::FitTextsOf(this);
     // No title bar and no close button: cmdExit is the way out.
     setWindowFlags(Qt::CustomizeWindowHint);
     // The filters are children of the window, so they go with it.

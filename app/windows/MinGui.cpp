@@ -1,5 +1,6 @@
 #include "MinGui.h"
 
+#include "FormTexts.h"
 #include "ScreenPlacement.h"
 #include "ui_MinGui.h"
 
@@ -7,6 +8,7 @@ MinGui::MinGui(QWidget *parent)
     : QMainWindow(parent, Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(new Ui::MinGui)
 {
     ui->setupUi(this);
+    FormTexts::FitTextsOf(this);
     setWindowTitle(QStringLiteral("WinKX380 - ") + tr("Total Field"));
     move(0, 0);
     KeepOnScreen(this, QPoint(0, 0));

@@ -6,6 +6,7 @@
 #include <QPalette>
 
 #include "FileWriteWarning.h"
+#include "FormTexts.h"
 #include "MainWindow.h"
 #include "chart.h"
 #include "ui_Settings.h"
@@ -38,6 +39,7 @@ constexpr int PlotRoles[] = {PlotBackground, PlotGrid, TotalTrace, XTrace, YTrac
 Settings::Settings(QWidget *parent) : QWidget(parent), ui(new Ui::Settings)
 {
     ui->setupUi(this);
+    FormTexts::FitTextsOf(this);
     setWindowTitle(QStringLiteral("WinKX380 - ") + tr("Settings"));
     setWindowFlags(Qt::WindowCloseButtonHint);
     loaded = false;

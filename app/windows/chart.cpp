@@ -19,6 +19,7 @@
 #include "ChartItems.h"
 #include "CommonRoutines.h"
 #include "FileWriteWarning.h"
+#include "FormTexts.h"
 #include "MainWindow.h"
 #include "Measure.h"
 #include "MeasureFile.h"
@@ -76,6 +77,7 @@ QString (*chart::AskSaveFileName)(QWidget *parent) = AskSaveFileNameByDialog;
 chart::chart(QWidget *parent) : QDialog(parent), ui(new Ui::chart)
 {
     ui->setupUi(this);
+    FormTexts::FitTextsOf(this);
     loaded = false;
     setWindowFlags(Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("WinKX380 - ") + tr("Plot"));

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "CommonRoutines.h"
+#include "FormTexts.h"
 #include "ui_frmAbout.h"
 
 static bool OpenWithDesktop(const QUrl &url)
@@ -19,6 +20,7 @@ frmAbout::frmAbout(QWidget *parent)
       ui(new Ui::frmAbout)
 {
     ui->setupUi(this);
+    FormTexts::FitTextsOf(this);
     installEventFilter(new FrmAboutEventFilter(this, this));
     ui->lbInternet->installEventFilter(new LbInternetEventFilter(this, this));
     ui->lbEmail->installEventFilter(new LbEmailEventFilter(this, this));

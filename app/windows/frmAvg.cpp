@@ -2,6 +2,7 @@
 
 #include <QEvent>
 
+#include "FormTexts.h"
 #include "GuiKX38x.h"
 #include "ParamRecord.h"
 #include "ui_frmAvg.h"
@@ -10,6 +11,7 @@ frmAvg::frmAvg(QWidget *parent)
     : QMainWindow(parent, Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(new Ui::frmAvg)
 {
     ui->setupUi(this);
+    FormTexts::FitTextsOf(this);
     setWindowTitle(tr("Average"));
     installEventFilter(new FrmAvgEventFilter(this, this));
 }

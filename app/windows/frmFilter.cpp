@@ -6,6 +6,7 @@
 #include <QPalette>
 
 #include "CommonRoutines.h"
+#include "FormTexts.h"
 #include "GuiKX38x.h"
 #include "ParamRecord.h"
 #include "ScreenPlacement.h"
@@ -99,6 +100,7 @@ frmFilter::frmFilter(QWidget *parent) : QMainWindow(parent), ui(new Ui::frmFilte
 {
     setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui->setupUi(this);
+    FormTexts::FitTextsOf(this);
     setWindowTitle(tr("Filter"));
     windowFilter = new FrmFilterEventFilter(this, this);
     installEventFilter(windowFilter);

@@ -1,11 +1,13 @@
 #include "frmPBar.h"
 
+#include "FormTexts.h"
 #include "ui_frmPBar.h"
 
 frmPBar::frmPBar(QWidget *parent)
     : QMainWindow(parent, Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(new Ui::frmPBar)
 {
     ui->setupUi(this);
+    FormTexts::FitTextsOf(this);
     setWindowTitle(QStringLiteral("WinKX380 - ") + tr("Connection incoming") + QStringLiteral("..."));
 }
 

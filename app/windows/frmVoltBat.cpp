@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "CommonRoutines.h"
+#include "FormTexts.h"
 #include "GuiKX38x.h"
 #include "ui_frmVoltBat.h"
 
@@ -11,6 +12,7 @@ frmVoltBat::frmVoltBat(QWidget *parent)
     : QMainWindow(parent, Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui(new Ui::frmVoltBat)
 {
     ui->setupUi(this);
+    FormTexts::FitTextsOf(this);
     setWindowTitle(tr("Battery Voltage"));
     installEventFilter(new FrmVoltBatEventFilter(this, this));
 }

@@ -1,6 +1,7 @@
 // The address utility's polling loop against the virtual probe: the
 // three-pass cycle and its timing, the serial-number checks, a probe that
 // stops answering, and the exits.
+#include "FormTexts.h"
 #include "MessageBoxAnswerer.h"
 #include "SetAddGui.h"
 #include "SetAddTestSupport.h"
@@ -8,6 +9,7 @@
 #include "PBarControl.h"
 #include "XPControls.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QtTest>
 
@@ -46,6 +48,7 @@ class tst_SetAddPoll : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { FormTexts::SetUp(); }  // as the utility starts
     void Cycle();
     void InvalidSerial();
     void BadVersionWhileOnline();
@@ -212,6 +215,11 @@ void tst_SetAddPoll::LostProbe()
         QCOMPARE(box.title, QStringLiteral("Warning"));
         QCOMPARE(box.text, QStringLiteral("KX380 not connected,do you want to switch WinKX380 OFF?\r"
                                           "If No WinKX380 will try to connect to KX380 again."));
+        // The box is Qt's own: its two lines (joined by the CR) are drawn at
+        // the application font's size, not fitted like the form's texts.
+        QVERIFY(!box.labels.isEmpty());
+        for (const auto &label : box.labels)
+            QCOMPARE(label.second, QApplication::font().pointSizeF());
     }
     // The connection at the first attempt; then, the line silent, a series
     // of ten (its 1 is the value the bar still holds); No hides the window

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QThread>
 
@@ -77,6 +78,10 @@ void MessageBoxAnswerer::Check()
         box.text = mb->text();
         box.icon = mb->icon();
     }
+    widget->grab();  // as the screen draws it, with every paint-time change
+    for (const QLabel *label : widget->findChildren<QLabel *>())
+        if (label->isVisibleTo(widget) && !label->text().isEmpty())
+            box.labels.append({label->text(), label->font().pointSizeF()});
     seen_.append(box);
     if (onSeen_)
         onSeen_(box);

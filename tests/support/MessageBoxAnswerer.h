@@ -49,6 +49,9 @@ public:
         QString title;
         QString text;  // message boxes: text(); other dialogs: empty
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        // Each shown label with a text, and the point size it is drawn in
+        // (the dialog is drawn once before it is answered).
+        QList<QPair<QString, qreal>> labels;
     };
 
     explicit MessageBoxAnswerer(QObject *parent = nullptr);

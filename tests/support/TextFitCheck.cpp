@@ -1,6 +1,7 @@
 #include "TextFitCheck.h"
 
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -10,6 +11,8 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextDocument>
+
+#include <algorithm>
 
 #include "FormTexts.h"
 
@@ -43,22 +46,42 @@ bool PlainLabel(const QLabel *label)
                || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text())));
 }
 
+// A text of several lines shown on one, its line breaks as "|".
+QString OneLine(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("\\r\\n|[\\r\\n]")), QStringLiteral("|"));
+}
+
 QString Line(const QString &window, const QWidget *widget, const QString &language, const QString &text, int width,
              int room)
 {
     return QStringLiteral("%1 %2 [%3] \"%4\": text %5 px, room %6 px")
-        .arg(window, widget->objectName(), language, QString(text).replace(QLatin1Char('\n'), QLatin1Char('|')))
+        .arg(window, widget->objectName(), language, OneLine(text))
         .arg(width)
         .arg(room);
 }
 
-// Where a text drawn in `font` with `alignment` in `room` puts ink: blanks
+// The lines of a text as the widget draws them on screen: a label whose
+// text can be selected lays it out as a document, where a CR also breaks
+// the line; elsewhere only a line feed does.
+QStringList ScreenLines(const QWidget *widget, const QString &text)
+{
+    auto *label = qobject_cast<const QLabel *>(widget);
+    if (label && (label->textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)))
+        return text.split(QRegularExpression(QStringLiteral("\r\n|[\r\n]")));
+    return text.split(QLatin1Char('\n'));
+}
+
+// Where `lines` drawn in `font` with `alignment` in `room` put ink: blanks
 // take room but draw nothing.
-QRect InkRect(const QFont &font, const QString &text, Qt::Alignment alignment, const QRect &room)
+QRect InkRect(const QFont &font, const QStringList &lines, Qt::Alignment alignment, const QRect &room)
 {
     const QFontMetrics fm(font);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    const QRect box = QStyle::alignedRect(Qt::LeftToRight, alignment, fm.size(0, text), room);
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    const QSize size(widest, int(lines.size()) * fm.lineSpacing());
+    const QRect box = QStyle::alignedRect(Qt::LeftToRight, alignment, size, room);
     QRect ink;
     for (int i = 0; i < lines.size(); ++i) {
         if (lines[i].trimmed().isEmpty())
@@ -103,6 +126,90 @@ QString Overflow(const QString &window, const QWidget *widget, const QString &la
                  .arg(room.right());
 }
 
+// The smallest size a text of the program's own windows may be drawn in.
+constexpr double kReadablePointSize = 7.0;
+
+// The offence of a text drawn in a font too small to read, or nothing.
+QString TooSmall(const QString &window, const QWidget *widget, const QString &language, const QString &text)
+{
+    const double size = widget->font().pointSizeF();
+    if (size <= 0 || size >= kReadablePointSize)
+        return QString();
+    return QStringLiteral("%1 %2 [%3] \"%4\": drawn at %5 pt, below %6 pt")
+        .arg(window, widget->objectName(), language, OneLine(text))
+        .arg(size)
+        .arg(kReadablePointSize);
+}
+
+// The offence of a text drawn elided without the whole of it as the
+// widget's tooltip, or nothing.
+QString ElidedWithoutTip(const QString &window, const QWidget *widget, const QString &language, const QString &whole,
+                         const QString &shown)
+{
+    // Blanks that pad a text draw nothing: one shown without them is whole.
+    const QString drawn = QString(whole).remove(QRegularExpression(QStringLiteral("\\s+$")));
+    if (shown == whole || shown == drawn || widget->toolTip() == whole)
+        return QString();
+    return QStringLiteral("%1 %2 [%3] \"%4\": drawn as \"%5\" without the whole text as its tooltip")
+        .arg(window, widget->objectName(), language, OneLine(whole), OneLine(shown));
+}
+
+// A widget that draws nothing of its own: only its children cover what
+// lies below.
+bool DrawsNothing(const QWidget *widget)
+{
+    const QMetaObject *type = widget->metaObject();
+    const bool plain = type == &QWidget::staticMetaObject
+                       || (type == &QFrame::staticMetaObject
+                           && static_cast<const QFrame *>(widget)->frameShape() == QFrame::NoFrame);
+    return plain && !widget->autoFillBackground();
+}
+
+// The shown widgets in `container` that draw something, but `except`, with
+// their places in the container's coordinates shifted by `offset`.
+void DrawingWidgets(const QWidget *container, const QPoint &offset, const QWidget *except, const QWidget *window,
+                    QList<QPair<const QWidget *, QRect>> &out)
+{
+    for (QObject *child : container->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || w == except || w->isWindow() || !w->isVisibleTo(window))
+            continue;
+        if (DrawsNothing(w))
+            DrawingWidgets(w, offset + w->pos(), except, window, out);
+        else
+            out << qMakePair(w, w->geometry().translated(offset));
+    }
+}
+
+// The offence of a widget that has grown past its parent's edge or over
+// another widget it did not cover where the form placed it, or nothing.
+QString GrownOver(const QString &window, const QWidget *widget, const QString &language, const QWidget *top)
+{
+    const QRect form = FormTexts::FormGeometry(widget);
+    const QRect now = widget->geometry();
+    const QWidget *parent = widget->parentWidget();
+    if (now == form || !parent)
+        return QString();
+    const QString head = QStringLiteral("%1 %2 [%3] \"%4\": grown from %5,%6 %7x%8 to %9,%10 %11x%12")
+                             .arg(window, widget->objectName(), language, OneLine(FormTexts::ShownText(widget)))
+                             .arg(form.x())
+                             .arg(form.y())
+                             .arg(form.width())
+                             .arg(form.height())
+                             .arg(now.x())
+                             .arg(now.y())
+                             .arg(now.width())
+                             .arg(now.height());
+    if (!parent->rect().contains(now))
+        return head + QStringLiteral(", past its parent's edge");
+    QList<QPair<const QWidget *, QRect>> others;
+    DrawingWidgets(parent, QPoint(), widget, top, others);
+    for (const auto &other : others)
+        if (other.second.intersects(now) && !other.second.intersects(form))
+            return head + QStringLiteral(", over ") + other.first->objectName();
+    return QString();
+}
+
 QRect LabelRoom(const QLabel *label)
 {
     const int m = label->margin();
@@ -112,7 +219,7 @@ QRect LabelRoom(const QLabel *label)
 // Where a label draws ink, in its parent's coordinates.
 QRect LabelInk(const QLabel *label)
 {
-    return InkRect(label->font(), FormTexts::ShownText(label), label->alignment(), LabelRoom(label))
+    return InkRect(label->font(), ScreenLines(label, FormTexts::ShownText(label)), label->alignment(), LabelRoom(label))
         .translated(label->pos());
 }
 
@@ -145,9 +252,16 @@ QStringList TextOverflows(QWidget *window, const QString &windowName, const QStr
         labels << label;
         const QRect room = LabelRoom(label);
         const QString offence =
-            Overflow(windowName, label, language, text, InkRect(label->font(), text, label->alignment(), room), room);
+            Overflow(windowName, label, language, text,
+                     InkRect(label->font(), ScreenLines(label, text), label->alignment(), room), room);
         if (!offence.isEmpty())
             out << offence;
+        if (const QString small = TooSmall(windowName, label, language, text); !small.isEmpty())
+            out << small;
+        if (const QString tip = ElidedWithoutTip(windowName, label, language, label->text(), text); !tip.isEmpty())
+            out << tip;
+        if (const QString grown = GrownOver(windowName, label, language, window); !grown.isEmpty())
+            out << grown;
     }
     for (QPushButton *button : window->findChildren<QPushButton *>()) {
         if (!Shown(button, window) || button->text().isEmpty())
@@ -157,11 +271,18 @@ QStringList TextOverflows(QWidget *window, const QString &windowName, const QStr
         QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         if (!button->icon().isNull())
             room.setLeft(room.left() + button->iconSize().width() + 4);
-        const QString text = Stripped(button->text());
-        const QString offence =
-            Overflow(windowName, button, language, text, InkRect(button->font(), text, Qt::AlignCenter, room), room);
+        const QString text = Stripped(FormTexts::ShownText(button));
+        const QString offence = Overflow(windowName, button, language, text,
+                                         InkRect(button->font(), ScreenLines(button, text), Qt::AlignCenter, room), room);
         if (!offence.isEmpty())
             out << offence;
+        if (const QString small = TooSmall(windowName, button, language, text); !small.isEmpty())
+            out << small;
+        const QString whole = Stripped(button->text());
+        if (const QString tip = ElidedWithoutTip(windowName, button, language, whole, text); !tip.isEmpty())
+            out << tip;
+        if (const QString grown = GrownOver(windowName, button, language, window); !grown.isEmpty())
+            out << grown;
     }
     for (QGroupBox *box : window->findChildren<QGroupBox *>()) {
         if (!Shown(box, window) || box->title().isEmpty())
@@ -171,6 +292,10 @@ QStringList TextOverflows(QWidget *window, const QString &windowName, const QStr
         const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
         if (title.right() > box->rect().right())
             out << Line(windowName, box, language, box->title(), title.right() + 1, box->width());
+        if (const QString small = TooSmall(windowName, box, language, box->title()); !small.isEmpty())
+            out << small;
+        if (const QString grown = GrownOver(windowName, box, language, window); !grown.isEmpty())
+            out << grown;
     }
     for (QMenuBar *bar : window->findChildren<QMenuBar *>()) {
         for (QAction *action : bar->actions()) {
