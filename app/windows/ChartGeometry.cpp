@@ -47,6 +47,12 @@ QString PauseText(float start, float now, const QDate &startDate, const QDate &c
     float d = now - start;
     if (startDate < currentDate)
         d = float(CommonRoutines::SecondsPerDay()) - start + now;
+    return PauseDurationText(d);
+}
+
+QString PauseDurationText(double seconds)
+{
+    const float d = float(seconds);
     if (d >= 60.0f)
         return CommonRoutines::FormatNumber(d / 60.0f, QStringLiteral("0.0")) + QLatin1Char('\'');
     return CommonRoutines::FormatNumber(d, QStringLiteral("0.0")) + QStringLiteral("''");

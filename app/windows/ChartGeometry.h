@@ -28,4 +28,7 @@ void ClipSegment(float &x0, float &y0, float &x1, float &y1, float lo, float hi)
 // "12.3''" under a minute, "1.5'" (minutes) from a minute on.
 QString PauseText(float start, float now, const QDate &startDate, const QDate &currentDate);
 
+// The text of a pause that has lasted `seconds`, as PauseText writes it.
+QString PauseDurationText(double seconds);
+
 } // namespace ChartGeometry

@@ -20,6 +20,7 @@
 #include "CommonRoutines.h"
 #include "FileWriteWarning.h"
 #include "FormTexts.h"
+#include "LinkClock.h"
 #include "MainWindow.h"
 #include "Measure.h"
 #include "MeasureFile.h"
@@ -35,6 +36,7 @@ bool ChartPausePressed = false;
 bool ChartAfterPause = false;
 float PauseStartSeconds = 0;
 QDate PauseStartDate;
+double PauseStartLinkSeconds = 0;
 QString PauseLabelText;
 ChartLogState ChartLog;
 
@@ -251,6 +253,7 @@ void chart::on_cmdPause_pressed()
     ChartPausePhase = 1;
     PauseStartSeconds = CommonRoutines::SecondsSinceMidnight();
     PauseStartDate = CommonRoutines::CurrentDate();
+    PauseStartLinkSeconds = LinkSeconds();
     SetButtons(true, true, false, true, false);
     emit Signals_AbDisaMenuPlot(true);
 }
@@ -437,10 +440,9 @@ bool chart::PauseMark(float x, float y, bool draw)
         AddLabel(log.MainScene, text, labelFont, Colour(role), x - fm.horizontalAdvance(text) / 2, y - 8 - h, &item);
         return item;
     };
-    auto pauseTextNow = [] {
-        return PauseText(PauseStartSeconds, CommonRoutines::SecondsSinceMidnight(), PauseStartDate,
-                         CommonRoutines::CurrentDate());
-    };
+    // Timed on the monotonic clock: a clock set back or forward during the
+    // pause, or midnight, changes nothing.
+    auto pauseTextNow = [] { return ChartGeometry::PauseDurationText(LinkSeconds() - PauseStartLinkSeconds); };
 
     if (ChartPaused) {
         ChartAfterPause = true;

@@ -30,6 +30,7 @@ extern bool ChartPausePressed;     // the pause dot and label are still to be dr
 extern bool ChartAfterPause;       // the next record is the first after a pause
 extern float PauseStartSeconds;    // seconds since midnight when Pause was pressed
 extern QDate PauseStartDate;       // date when Pause was pressed
+extern double PauseStartLinkSeconds;  // the link's monotonic clock when Pause was pressed
 extern QString PauseLabelText;     // text of the last pause-duration label, "" if none
 
 // Scenes and drawing state of the one log of the program.

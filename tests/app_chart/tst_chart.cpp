@@ -112,6 +112,8 @@ private slots:
     void valuesBeyondFloatKeepTheLog();
     void pauseAndResume();
     void pauseAcrossMidnight();
+    void pauseWhileClockChanges_data();
+    void pauseWhileClockChanges();
     void pausePressedBeforeFirstReading();
     void pages_data();
     void pages();
@@ -282,7 +284,8 @@ void TestChart::pauseAndResume()
     QCOMPARE(ChartPausePhase, 1);
     const int linesBefore = Lines();
 
-    CommonRoutines::SetClockOffsetMs(90000);
+    CommonRoutines::SetClockOffsetMs(90000);  // 90 s pass
+    CommonRoutines::SetMonotonicOffsetMs(CommonRoutines::MonotonicOffsetMs() + 90000);
     for (int i = 0; i < 3; ++i)
         Reading(20);
     QCOMPARE(ChartLog.MeasureList.size(), 2);
@@ -313,8 +316,8 @@ void TestChart::pauseAndResume()
     QVERIFY(!ChartLog.MeasureList.last()->afterPause);
 }
 
-// The pause's duration is read off the time of day and the date: a pause
-// from 23:59:00 to 00:00:30 lasted 90 s.
+// The pause's duration is timed on the monotonic clock: a pause from
+// 23:59:00 to 00:00:30 lasted 90 s.
 void TestChart::pauseAcrossMidnight()
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -324,11 +327,41 @@ void TestChart::pauseAcrossMidnight()
     Reading(10);
     Reading(20);
     window->on_cmdPause_pressed();
+    // 90 s pass, on both clocks.
     CommonRoutines::SetClockOffsetMs(toLateEvening + 90000);
+    CommonRoutines::SetMonotonicOffsetMs(CommonRoutines::MonotonicOffsetMs() + 90000);
     QCOMPARE(CommonRoutines::CurrentDate(), now.date().addDays(1));
     Reading(20);
     QCOMPARE(ChartLog.PauseLabelList.size(), 1);
     QCOMPARE(ChartLog.PauseLabelList.last()->text(), QStringLiteral("1.5'"));
+}
+
+void TestChart::pauseWhileClockChanges_data()
+{
+    // The time of day jumps during a pause while 3 s pass.
+    QTest::addColumn<int>("clockStepMs");
+    QTest::newRow("set back a minute") << -60000;
+    QTest::newRow("set forward an hour") << 3600000;
+}
+
+void TestChart::pauseWhileClockChanges()
+{
+    QFETCH(int, clockStepMs);
+    window->on_cmdStart_pressed();
+    Reading(10);
+    Reading(20);
+    window->on_cmdPause_pressed();
+    CommonRoutines::SetClockOffsetMs(clockStepMs);
+    CommonRoutines::SetMonotonicOffsetMs(CommonRoutines::MonotonicOffsetMs() + 3000);
+    Reading(20);  // the live label while paused
+    QCOMPARE(ChartLog.PauseLabelList.size(), 1);
+    QCOMPARE(ChartLog.PauseLabelList.last()->text(), QStringLiteral("3.0''"));
+    window->on_cmdStart_pressed();
+    CommonRoutines::SetMonotonicOffsetMs(CommonRoutines::MonotonicOffsetMs() + 1000);
+    Reading(30);  // the label left where the pause ended
+    const QStringList texts = TextsOf(ChartLog.MainScene);
+    QVERIFY2(texts.contains(QStringLiteral("4.0''")), qPrintable(texts.join(QStringLiteral(", "))));
+    QVERIFY2(!texts.filter(QStringLiteral("-")).size(), qPrintable(texts.join(QStringLiteral(", "))));
 }
 
 void TestChart::pausePressedBeforeFirstReading()
