@@ -236,6 +236,9 @@ FileWriteResult WriteWholeFile(const QString &fileName, const QByteArray &bytes)
     if (!IsPlainOrMissing(fileName) && !QFileInfo(fileName).isDir())
         return FileWriteResult::Failure(fileName, QStringLiteral("Not a regular file"));
     QSaveFile file(fileName);
+    // A folder that takes no new file may still hold a Param.dat that may
+    // be written: that one is written in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return FileWriteResult::Failure(fileName, file.errorString());
     // The commit does not notice a failed flush of its own: flush first.
