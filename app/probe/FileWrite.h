@@ -21,6 +21,11 @@ struct FileWriteResult {
     }
 };
 
+// The reason of a write refused because the name is taken by something
+// else than a plain file (a device, a pipe, a link to one). The system has
+// no text for it, so it is the program's own, translated like the warning.
+QString NotRegularFileReason();
+
 // A short write gives no reason of its own: these go on with the rest
 // until it is written or the system refuses it with a reason.
 bool WriteAll(QFileDevice &file, const QByteArray &bytes);

@@ -302,9 +302,13 @@ void TestFileWrite::warningText_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("en") << "en" << "Warning" << "The file \"%1\" could not be written.\nNo space left on device";
-    QTest::newRow("de") << "de" << "Warnung" << "Die Datei \"%1\" konnte nicht geschrieben werden.\nNo space left on device";
-    QTest::newRow("it") << "it" << "Attenzione" << "Impossibile scrivere il file \"%1\".\nNo space left on device";
+    QTest::addColumn<QString>("notRegular");  // the program's own reason; the system gives the others
+    QTest::newRow("en") << "en" << "Warning" << "The file \"%1\" could not be written.\nNo space left on device"
+                        << "Not a regular file";
+    QTest::newRow("de") << "de" << "Warnung" << "Die Datei \"%1\" konnte nicht geschrieben werden.\nNo space left on device"
+                        << "Keine reguläre Datei";
+    QTest::newRow("it") << "it" << "Attenzione" << "Impossibile scrivere il file \"%1\".\nNo space left on device"
+                        << "Non è un file regolare";
 }
 
 void TestFileWrite::warningText()
@@ -312,12 +316,16 @@ void TestFileWrite::warningText()
     QFETCH(QString, lang);
     QFETCH(QString, title);
     QFETCH(QString, text);
+    QFETCH(QString, notRegular);
+    TempWorkDir work;
+    QVERIFY(mkfifo("Param.dat", 0644) == 0);
     QTranslator translator;
     QVERIFY(translator.load(QStringLiteral(":lang/Lang/WinKX38x_") + lang + QStringLiteral(".qm")));
     QCoreApplication::installTranslator(&translator);
     const FileWriteResult failure = FileWriteResult::Failure("KX380_Measurements.txt", "No space left on device");
     QCOMPARE(FileWriteWarning::tr("Warning"), title);
     QCOMPARE(FileWriteWarning::Text(failure), text.arg(QDir::current().absoluteFilePath("KX380_Measurements.txt")));
+    QCOMPARE(WriteParamFile("Param.dat").reason, notRegular);
     QCoreApplication::removeTranslator(&translator);
 }
 
