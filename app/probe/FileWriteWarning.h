@@ -14,7 +14,8 @@ class FileWriteWarning {
 public:
     static QString Text(const FileWriteResult &failure);
 
-    // A save the user asked for: a failure is always shown. Returns ok.
+    // A save the user asked for, or a write that carries what no earlier
+    // warning covered: a failure is always shown. Returns ok.
     static bool ReportSave(const FileWriteResult &result, QWidget *parent = nullptr);
     // A write the program does by itself: only a failure the latch lets
     // through is shown.

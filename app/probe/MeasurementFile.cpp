@@ -34,6 +34,8 @@ void GuiKX38x::on_cmdSave_pressed()
     reading.totalShown = ui->lbMisura->text();
     if (written.ok)
         written = CommonRoutines::AppendMeasurementLine(MeasurementLines::DataLine(now.time(), sep, reading));
+    if (written.ok)
+        MeasFile.MeasLineSaved = true;
     FileWriteWarning::ReportSave(written, this);
 }
 
@@ -82,8 +84,13 @@ void GuiKX38x::TemperatureCounted()
 
 void GuiKX38x::AppendClosingLines()
 {
-    FileWriteWarning::ReportAutomatic(CommonRoutines::AppendMeasurementLine(QStringLiteral(" ")));
-    FileWriteWarning::ReportAutomatic(CommonRoutines::AppendMeasurementLine(QStringLiteral(" ")));
+    // The closing lines go in whether or not the user saved a reading; a
+    // failure is worth a word only when the user keeps readings there.
+    for (int i = 0; i < 2; ++i) {
+        const FileWriteResult closing = CommonRoutines::AppendMeasurementLine(QStringLiteral(" "));
+        if (MeasFile.MeasLineSaved)
+            FileWriteWarning::ReportAutomatic(closing);
+    }
     FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(QString(), MeasFile.LogBatFlag));
     FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(QString(), MeasFile.LogBxyzFlag));
 }

@@ -588,15 +588,27 @@ void CommandsGuiTest::automaticFailures_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("fixture");  // "folder" or "fullDevice"
+    QTest::addColumn<QString>("before");   // "", "saved" (Save Meas wrote, then the fixture),
+                                           // "saveMeas" or "settingsSave" (a failed save)
     QTest::addColumn<QString>("ending");   // "close", "language" or "reconnect"
-    QTest::addColumn<QString>("text");     // start of the warning, %1 the file's path
+    QTest::addColumn<QString>("text");     // start of the warning at the end, %1 the file's path; "" none
     const QString english = "The file \"%1\" could not be written.\n";
-    QTest::newRow("closingLinesFolder") << "KX380_Measurements.txt" << "folder" << "close" << english;
-    QTest::newRow("closingLinesFullDevice") << "KX380_Measurements.txt" << "fullDevice" << "close" << english;
-    QTest::newRow("paramAtExit") << "Param.dat" << "folder" << "close" << english;
-    QTest::newRow("paramAtLanguageChange") << "Param.dat" << "folder" << "language"
-                                           << "Die Datei \"%1\" konnte nicht geschrieben werden.\n";
-    QTest::newRow("paramAfterDeclinedReconnect") << "Param.dat" << "folder" << "reconnect" << english;
+    const QString german = "Die Datei \"%1\" konnte nicht geschrieben werden.\n";
+    const QString measurements = "KX380_Measurements.txt";
+    // The closing lines of a file the user keeps no readings in are no
+    // concern of the user's; nor is a file already warned about.
+    QTest::newRow("closingLinesUnsaved") << measurements << "folder" << "" << "close" << "";
+    QTest::newRow("closingLinesFolder") << measurements << "folder" << "saved" << "close" << english;
+    QTest::newRow("closingLinesFullDevice") << measurements << "fullDevice" << "saved" << "close" << english;
+    QTest::newRow("closingLinesAfterSaveWarned") << measurements << "folder" << "saveMeas" << "close" << "";
+    // The settings record at the end carries more than a save of the
+    // settings window did: it warns whatever was told before.
+    QTest::newRow("paramAtExit") << "Param.dat" << "folder" << "" << "close" << english;
+    QTest::newRow("paramAtLanguageChange") << "Param.dat" << "folder" << "" << "language" << german;
+    QTest::newRow("paramAfterDeclinedReconnect") << "Param.dat" << "folder" << "" << "reconnect" << english;
+    QTest::newRow("paramAtExitAfterSettingsSave") << "Param.dat" << "folder" << "settingsSave" << "close" << english;
+    QTest::newRow("paramAtLanguageChangeAfterSettingsSave")
+        << "Param.dat" << "folder" << "settingsSave" << "language" << german;
 }
 
 // The writes of the shut-down warn once for a file that fails, however many
@@ -605,13 +617,16 @@ void CommandsGuiTest::automaticFailures()
 {
     QFETCH(QString, file);
     QFETCH(QString, fixture);
+    QFETCH(QString, before);
     QFETCH(QString, ending);
     QFETCH(QString, text);
     ProgramRun run;
     ParamRecord.ReadingRate = 0.2f;
     QVERIFY(run.Open());
     const QString name = run.Work().FilePath(file);
-    QVERIFY(fixture == "folder" ? QDir().mkpath(name + "/inside") : QFile::link("/dev/full", name));
+    const auto breakFile = [&] {
+        return fixture == "folder" ? QDir().mkpath(name + "/inside") : QFile::link("/dev/full", name);
+    };
     MessageBoxAnswerer answerer;
     answerer.SetOnSeen([&](const MessageBoxAnswerer::SeenBox &box) {
         if (box.text.startsWith("KX380 not connected"))
@@ -619,16 +634,27 @@ void CommandsGuiTest::automaticFailures()
         else if (box.text == "Sure to switch WinKX380 OFF?")
             answerer.Queue(Answer::Button(QMessageBox::Yes));
     });
-    QAction *german = nullptr;
-    for (QAction *a : Child<QMenu>(run.Window(), "menuLanguages")->actions())
-        if (a->data().toString() == "de")
-            german = a;
     run.Step("measuring", [&] { return Measuring(run); },
              [&] {
+                 if (before == "saved") {
+                     Action(run, "mnuSave")->trigger();
+                     QTest::mousePress(Button(run, "cmdSave"), Qt::LeftButton);
+                     QVERIFY(QFile::remove(name));
+                 }
+                 QVERIFY(breakFile());
+                 if (before == "saveMeas") {
+                     Action(run, "mnuSave")->trigger();
+                     QTest::mousePress(Button(run, "cmdSave"), Qt::LeftButton);
+                 } else if (before == "settingsSave") {
+                     Action(run, "mnuSettings")->trigger();
+                     QTest::mousePress(Child<QAbstractButton>(SettingsWindow, "cmdSave"), Qt::LeftButton);
+                 }
+                 const bool warnedBefore = before == "saveMeas" || before == "settingsSave";
+                 QCOMPARE(answerer.Count(), warnedBefore ? 1 : 0);
                  if (ending == "close")
                      run.Window()->close();
                  else if (ending == "language")
-                     german->trigger();
+                     LanguageEntry(run, "de")->trigger();
                  else
                      run.Sim().SetFault(kx38x::SimFault::Silent);
              });
@@ -636,13 +662,21 @@ void CommandsGuiTest::automaticFailures()
     QVERIFY2(run.Run(ending == "reconnect" ? 40000 : 15000), qPrintable(run.FailedStep()));
     QCOMPARE(run.ExitCode(), 0);
 
-    QCOMPARE(answerer.Count(), 2);  // the question or notice, then one warning
-    const MessageBoxAnswerer::SeenBox warning = answerer.Seen().at(1);
-    QCOMPARE(warning.icon, QMessageBox::Warning);
-    QCOMPARE(warning.title, ending == "language" ? QString("Warnung") : QString("Warning"));
-    QVERIFY2(warning.text.startsWith(text.arg(name)), qPrintable(warning.text));
-    if (fixture == "fullDevice")
-        QVERIFY(warning.text.endsWith("\nNo space left on device"));
+    // A warning before the end, the question or notice, a warning at the end.
+    const int warnedBefore = before == "saveMeas" || before == "settingsSave" ? 1 : 0;
+    const int warnedAtEnd = text.isEmpty() ? 0 : 1;
+    QCOMPARE(answerer.Count(), warnedBefore + 1 + warnedAtEnd);
+    if (warnedBefore)
+        QVERIFY2(answerer.Seen().first().text.startsWith("The file \"" + name + "\" could not be written.\n"),
+                 qPrintable(answerer.Seen().first().text));
+    if (warnedAtEnd) {
+        const MessageBoxAnswerer::SeenBox warning = answerer.Seen().last();
+        QCOMPARE(warning.icon, QMessageBox::Warning);
+        QCOMPARE(warning.title, ending == "language" ? QString("Warnung") : QString("Warning"));
+        QVERIFY2(warning.text.startsWith(text.arg(name)), qPrintable(warning.text));
+        if (fixture == "fullDevice")
+            QVERIFY(warning.text.endsWith("\nNo space left on device"));
+    }
     QVERIFY(QFileInfo(name + "/inside").isDir() || fixture != "folder");
     QCOMPARE(run.Frames().last(), QString("#00!*"));
 }
