@@ -39,6 +39,13 @@ void GuiKX38x::on_cmdSave_pressed()
     FileWriteWarning::ReportSave(written, this);
 }
 
+// The log is written from inside the reply handling: its warning must not
+// hold the poll loop.
+void GuiKX38x::ReportBatTempLine(const FileWriteResult &result)
+{
+    FileWriteWarning::ReportWhileMeasuring(result, this);
+}
+
 short GuiKX38x::ContBatOption(const QString &commandLine)
 {
     return BatTempLog::ContBatOption(commandLine);
@@ -52,14 +59,14 @@ void GuiKX38x::BatTempOptions()
     MeasFile.BatTempLineState = 0;
     MeasFile.LogBatFlag = commandLine.contains(QStringLiteral("/logbat"));
     if (MeasFile.LogBatFlag) {
-        FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(BatTempLog::TitleLine(now, false), true));
-        FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(BatTempLog::HeaderLine(false), true));
+        ReportBatTempLine(CommonRoutines::AppendBatTempLine(BatTempLog::TitleLine(now, false), true));
+        ReportBatTempLine(CommonRoutines::AppendBatTempLine(BatTempLog::HeaderLine(false), true));
         MeasFile.BatTempLineState = 1;
     }
     MeasFile.LogBxyzFlag = commandLine.contains(QStringLiteral("/logbxyz"));
     if (MeasFile.LogBxyzFlag) {
-        FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(BatTempLog::TitleLine(now, true), true));
-        FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(BatTempLog::HeaderLine(true), true));
+        ReportBatTempLine(CommonRoutines::AppendBatTempLine(BatTempLog::TitleLine(now, true), true));
+        ReportBatTempLine(CommonRoutines::AppendBatTempLine(BatTempLog::HeaderLine(true), true));
     }
     MeasFile.BatTempLine.clear();
 }
@@ -75,9 +82,9 @@ void GuiKX38x::TemperatureCounted()
     if (!BatTempLog::TemperatureCounted(MeasFile, CommonRoutines::LogBatTempEvery(MeasFile.ContBat), &battery))
         return;
     const QString line = BatTempLog::DataLine(CommonRoutines::CurrentTime(), ProbeState.TempText, battery);
-    FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(line, MeasFile.LogBatFlag));
+    ReportBatTempLine(CommonRoutines::AppendBatTempLine(line, MeasFile.LogBatFlag));
     if (MeasFile.LogBxyzFlag)
-        FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(
+        ReportBatTempLine(CommonRoutines::AppendBatTempLine(
             BatTempLog::LongDataLine(line, ui->lbReadX->text(), ui->lbReadY->text(), ui->lbReadZ->text()),
             MeasFile.LogBxyzFlag));
 }
@@ -89,8 +96,8 @@ void GuiKX38x::AppendClosingLines()
     for (int i = 0; i < 2; ++i) {
         const FileWriteResult closing = CommonRoutines::AppendMeasurementLine(QStringLiteral(" "));
         if (MeasFile.MeasLineSaved)
-            FileWriteWarning::ReportAutomatic(closing);
+            FileWriteWarning::ReportAtExit(closing);
     }
-    FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(QString(), MeasFile.LogBatFlag));
-    FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(QString(), MeasFile.LogBxyzFlag));
+    FileWriteWarning::ReportAtExit(CommonRoutines::AppendBatTempLine(QString(), MeasFile.LogBatFlag));
+    FileWriteWarning::ReportAtExit(CommonRoutines::AppendBatTempLine(QString(), MeasFile.LogBxyzFlag));
 }

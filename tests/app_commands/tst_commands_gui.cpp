@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
@@ -119,6 +121,21 @@ QAction *LanguageEntry(ProgramRun &run, const QString &code)
     return nullptr;
 }
 
+// The message boxes on screen, modal or not.
+QList<QMessageBox *> BoxesShown()
+{
+    QList<QMessageBox *> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            boxes << box;
+    return boxes;
+}
+
+int ReadingQueries(const ProgramRun &run)
+{
+    return run.Count("#00?T*") + run.Count("#00?A*");
+}
+
 bool Matches(const QString &pattern, const QByteArray &line)
 {
     return QRegularExpression(pattern).match(QString::fromLatin1(line)).hasMatch();
@@ -169,6 +186,7 @@ private slots:
     void automaticFailures_data();
     void automaticFailures();
     void batTempLogFailures();
+    void batTempWarningKeepsMeasuring();
 };
 
 void CommandsGuiTest::entryColouring()
@@ -697,7 +715,7 @@ void CommandsGuiTest::batTempLogFailures()
     });
     QVERIFY(run.Open());
     // Title and header failed: one warning.
-    QCOMPARE(answerer.Count(), 1);
+    QVERIFY(answerer.WaitForCount(1));
     run.Step("first data line lost", [&] { return run.Count("#00?t*") >= 1 && MeasFile.BatTempLineState == 0; },
              [&] {
                  QCOMPARE(answerer.Count(), 1);
@@ -726,6 +744,64 @@ void CommandsGuiTest::batTempLogFailures()
     const QList<QByteArray> lines = Lines(written.readAll());
     QCOMPARE(lines.size(), 1);
     QVERIFY2(Matches("^\\d\\d:\\d\\d:\\d\\d\t30\\.4 \u00B0C\t3$", lines[0]), lines[0].constData());
+}
+
+void CommandsGuiTest::batTempWarningKeepsMeasuring()
+{
+    // Started with "-- /CONTBAT=0/ /logbat": a data line every battery and
+    // temperature pair, about every ten seconds. Nobody answers the warning.
+    ProgramRun run;
+    ParamRecord.ReadingRate = 1.0f;
+    QVERIFY(run.Open());
+    const QString name = run.Work().FilePath("LogBatTemp.txt");
+    QVERIFY(QFile::remove(name));
+    QVERIFY(QFile::link("/dev/full", name));
+    QPointer<QMessageBox> warning;
+    int readingsAt = 0, batTempAt = 0;
+    const auto batTempQueries = [&] { return run.Count("#00?b*") + run.Count("#00?t*"); };
+    run.Step("warning shown", [&] { return !BoxesShown().isEmpty(); },
+             [&] {
+                 warning = BoxesShown().first();
+                 readingsAt = ReadingQueries(run);
+                 batTempAt = batTempQueries();
+                 QCOMPARE(warning->windowTitle(), QString("Warning"));
+                 QCOMPARE(warning->text(), "The file \"" + name + "\" could not be written.\nNo space left on device");
+                 QCOMPARE(warning->icon(), QMessageBox::Warning);
+                 QCOMPARE(warning->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+             });
+    run.Wait("the warning stands", 6000);
+    run.Step("measured while it stood", {},
+             [&] {
+                 const int readings = ReadingQueries(run) - readingsAt;
+                 const int batTemp = batTempQueries() - batTempAt;
+                 const bool stands = warning && warning->isVisible();
+                 if (warning && readings < 3)
+                     warning->button(QMessageBox::Ok)->click();  // else a blocking box holds the test
+                 QVERIFY2(readings >= 3, qPrintable(QString("%1 readings under the warning").arg(readings)));
+                 QVERIFY(batTemp >= 1);
+                 QVERIFY(stands);
+                 QVERIFY(QFile::remove(name));
+             });
+    // The log goes on under the standing warning; when it fails again after
+    // that success, the one warning still stands alone.
+    bool stored = false;
+    run.Step("a line written", [&] { return !run.FileBytes("LogBatTemp.txt").isEmpty(); },
+             [&] {
+                 QVERIFY(QFile::remove(name));
+                 QVERIFY(QFile::link("/dev/full", name));
+             });
+    run.Step("a line lost",
+             [&] {
+                 stored = stored || MeasFile.BatTempLineState == 2;
+                 return stored && MeasFile.BatTempLineState == 0;
+             },
+             [&] {
+                 QCOMPARE(BoxesShown().size(), 1);
+                 QVERIFY(warning && BoxesShown().first() == warning);
+                 warning->button(QMessageBox::Ok)->click();
+             });
+    QVERIFY2(run.Run(60000), qPrintable(run.FailedStep()));
+    QVERIFY(BoxesShown().isEmpty());
 }
 
 void CommandsGuiTest::frequencyReachesProbe()
