@@ -37,9 +37,9 @@ bool FlushAll(QFileDevice &file);
 FileWriteResult FinishWrite(QFileDevice &file, bool written);
 
 // Files written without the user asking (lines appended while measuring,
-// the settings at shut-down) fail line after line once they fail: only the
-// first failure of a file is reported, and again only after a write to it
-// has succeeded.
+// the closing lines at shut-down) fail line after line once they fail:
+// only the first failure of a file is reported, and again only after a
+// write to it has succeeded.
 class WriteFailureLatch {
 public:
     // Notes the outcome of a write; true when it is a failure to report. A
