@@ -1,7 +1,13 @@
 #include "FileWrite.h"
 
+#include <QCoreApplication>
 #include <QFileDevice>
 #include <QFileInfo>
+
+QString NotRegularFileReason()
+{
+    return QCoreApplication::translate("FileWriteWarning", "Not a regular file");
+}
 
 bool WriteAll(QFileDevice &file, const QByteArray &bytes)
 {

@@ -21,6 +21,11 @@ struct FileWriteResult {
     }
 };
 
+// The reason of a write refused because the name is taken by something
+// else than a plain file (a device, a pipe, a link to one). The system has
+// no text for it, so it is the program's own, translated like the warning.
+QString NotRegularFileReason();
+
 // A short write gives no reason of its own: these go on with the rest
 // until it is written or the system refuses it with a reason.
 bool WriteAll(QFileDevice &file, const QByteArray &bytes);
@@ -32,9 +37,9 @@ bool FlushAll(QFileDevice &file);
 FileWriteResult FinishWrite(QFileDevice &file, bool written);
 
 // Files written without the user asking (lines appended while measuring,
-// the settings at shut-down) fail line after line once they fail: only the
-// first failure of a file is reported, and again only after a write to it
-// has succeeded.
+// the closing lines at shut-down) fail line after line once they fail:
+// only the first failure of a file is reported, and again only after a
+// write to it has succeeded.
 class WriteFailureLatch {
 public:
     // Notes the outcome of a write; true when it is a failure to report. A

@@ -19,6 +19,7 @@ class QLabel;
 class QSerialPort;
 class QTimer;
 class CommonRoutines;
+struct FileWriteResult;
 class frmPBar;
 class MinGui;
 class frmVoltBat;
@@ -108,6 +109,7 @@ public:
     void BatteryStored();       // after every battery reply
     void TemperatureCounted();  // after every temperature reply
     void AppendClosingLines();  // at shut-down
+    void ReportBatTempLine(const FileWriteResult &result);
 
     // Shut-down.
     void SaveParamsAndCloseWindows();

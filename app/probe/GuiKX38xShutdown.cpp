@@ -56,7 +56,9 @@ void GuiKX38x::SaveParamsAndCloseWindows()
         SettingsWindow->close();
     LastParamFileWrite = FileWriteResult::Success(ParamFileName);
     emit Signals_WriteParamBinFile(ParamFileName);
-    FileWriteWarning::ReportAutomatic(LastParamFileWrite);
+    // This write carries what no save of the settings window wrote (rate,
+    // filter, language): its failure is told whatever was told before.
+    FileWriteWarning::ReportSave(LastParamFileWrite);
     CommonRoutines::WaitMs(500);
     QWidget *const windows[] = {MinGuiWindow, PBarWindow,   VoltBatWindow, AvgWindow,
                                 AboutWindow,  FilterWindow, ChartWindow,   SettingsWindow};

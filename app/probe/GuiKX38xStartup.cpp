@@ -119,6 +119,7 @@ void GuiKX38x::FormLoad()
     ui->cmdSave->hide();
     ui->cmdSave->setEnabled(false);
     MeasFile.MeasLogHeaderPending = true;
+    MeasFile.MeasLineSaved = false;
 
     CommonRoutines::ReleaseInfo(swRelease, releaseDate, setupRelease);
 

@@ -34,7 +34,16 @@ void GuiKX38x::on_cmdSave_pressed()
     reading.totalShown = ui->lbMisura->text();
     if (written.ok)
         written = CommonRoutines::AppendMeasurementLine(MeasurementLines::DataLine(now.time(), sep, reading));
+    if (written.ok)
+        MeasFile.MeasLineSaved = true;
     FileWriteWarning::ReportSave(written, this);
+}
+
+// The log is written from inside the reply handling: its warning must not
+// hold the poll loop.
+void GuiKX38x::ReportBatTempLine(const FileWriteResult &result)
+{
+    FileWriteWarning::ReportWhileMeasuring(result, this);
 }
 
 short GuiKX38x::ContBatOption(const QString &commandLine)
@@ -50,14 +59,14 @@ void GuiKX38x::BatTempOptions()
     MeasFile.BatTempLineState = 0;
     MeasFile.LogBatFlag = commandLine.contains(QStringLiteral("/logbat"));
     if (MeasFile.LogBatFlag) {
-        FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(BatTempLog::TitleLine(now, false), true));
-        FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(BatTempLog::HeaderLine(false), true));
+        ReportBatTempLine(CommonRoutines::AppendBatTempLine(BatTempLog::TitleLine(now, false), true));
+        ReportBatTempLine(CommonRoutines::AppendBatTempLine(BatTempLog::HeaderLine(false), true));
         MeasFile.BatTempLineState = 1;
     }
     MeasFile.LogBxyzFlag = commandLine.contains(QStringLiteral("/logbxyz"));
     if (MeasFile.LogBxyzFlag) {
-        FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(BatTempLog::TitleLine(now, true), true));
-        FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(BatTempLog::HeaderLine(true), true));
+        ReportBatTempLine(CommonRoutines::AppendBatTempLine(BatTempLog::TitleLine(now, true), true));
+        ReportBatTempLine(CommonRoutines::AppendBatTempLine(BatTempLog::HeaderLine(true), true));
     }
     MeasFile.BatTempLine.clear();
 }
@@ -73,17 +82,22 @@ void GuiKX38x::TemperatureCounted()
     if (!BatTempLog::TemperatureCounted(MeasFile, CommonRoutines::LogBatTempEvery(MeasFile.ContBat), &battery))
         return;
     const QString line = BatTempLog::DataLine(CommonRoutines::CurrentTime(), ProbeState.TempText, battery);
-    FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(line, MeasFile.LogBatFlag));
+    ReportBatTempLine(CommonRoutines::AppendBatTempLine(line, MeasFile.LogBatFlag));
     if (MeasFile.LogBxyzFlag)
-        FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(
+        ReportBatTempLine(CommonRoutines::AppendBatTempLine(
             BatTempLog::LongDataLine(line, ui->lbReadX->text(), ui->lbReadY->text(), ui->lbReadZ->text()),
             MeasFile.LogBxyzFlag));
 }
 
 void GuiKX38x::AppendClosingLines()
 {
-    FileWriteWarning::ReportAutomatic(CommonRoutines::AppendMeasurementLine(QStringLiteral(" ")));
-    FileWriteWarning::ReportAutomatic(CommonRoutines::AppendMeasurementLine(QStringLiteral(" ")));
-    FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(QString(), MeasFile.LogBatFlag));
-    FileWriteWarning::ReportAutomatic(CommonRoutines::AppendBatTempLine(QString(), MeasFile.LogBxyzFlag));
+    // The closing lines go in whether or not the user saved a reading; a
+    // failure is worth a word only when the user keeps readings there.
+    for (int i = 0; i < 2; ++i) {
+        const FileWriteResult closing = CommonRoutines::AppendMeasurementLine(QStringLiteral(" "));
+        if (MeasFile.MeasLineSaved)
+            FileWriteWarning::ReportAtExit(closing);
+    }
+    FileWriteWarning::ReportAtExit(CommonRoutines::AppendBatTempLine(QString(), MeasFile.LogBatFlag));
+    FileWriteWarning::ReportAtExit(CommonRoutines::AppendBatTempLine(QString(), MeasFile.LogBxyzFlag));
 }

@@ -6,6 +6,7 @@
 
 struct MeasurementFileData {
     bool MeasLogHeaderPending = true;  // title and header still to be written this run
+    bool MeasLineSaved = false;        // Save has written its lines to the file this run
     bool LogBatFlag = false;           // "/logbat" given
     bool LogBxyzFlag = false;          // "/logbxyz" given
     short ContBat = -1;                // "/CONTBAT=" value 0..100, -1 when absent

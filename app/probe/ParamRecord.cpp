@@ -234,8 +234,11 @@ FileWriteResult WriteWholeFile(const QString &fileName, const QByteArray &bytes)
     // link points at) instead of writing to it. A folder the save file
     // refuses by itself.
     if (!IsPlainOrMissing(fileName) && !QFileInfo(fileName).isDir())
-        return FileWriteResult::Failure(fileName, QStringLiteral("Not a regular file"));
+        return FileWriteResult::Failure(fileName, NotRegularFileReason());
     QSaveFile file(fileName);
+    // A folder that takes no new file may still hold a Param.dat that may
+    // be written: that one is written in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return FileWriteResult::Failure(fileName, file.errorString());
     // The commit does not notice a failed flush of its own: flush first.

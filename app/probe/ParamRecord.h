@@ -97,7 +97,8 @@ ParamRecordData ParamRecordFromBytes(const QByteArray &bytes);
 
 // Writes the record to fileName, whole or not at all: the bytes go to a
 // file beside it that then replaces it, so a failed write leaves the
-// previous file as it was. Only a plain file (or none) is replaced. The
+// previous file as it was. Where no file may be made beside it, the file
+// is written in place. Only a plain file (or none) is replaced. The
 // result is also kept in LastParamFileWrite for the windows that ask for
 // the write through a signal.
 FileWriteResult WriteParamFile(const QString &fileName);

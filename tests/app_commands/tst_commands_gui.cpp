@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
@@ -119,6 +121,21 @@ QAction *LanguageEntry(ProgramRun &run, const QString &code)
     return nullptr;
 }
 
+// The message boxes on screen, modal or not.
+QList<QMessageBox *> BoxesShown()
+{
+    QList<QMessageBox *> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            boxes << box;
+    return boxes;
+}
+
+int ReadingQueries(const ProgramRun &run)
+{
+    return run.Count("#00?T*") + run.Count("#00?A*");
+}
+
 bool Matches(const QString &pattern, const QByteArray &line)
 {
     return QRegularExpression(pattern).match(QString::fromLatin1(line)).hasMatch();
@@ -169,6 +186,7 @@ private slots:
     void automaticFailures_data();
     void automaticFailures();
     void batTempLogFailures();
+    void batTempWarningKeepsMeasuring();
 };
 
 void CommandsGuiTest::entryColouring()
@@ -588,15 +606,27 @@ void CommandsGuiTest::automaticFailures_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("fixture");  // "folder" or "fullDevice"
+    QTest::addColumn<QString>("before");   // "", "saved" (Save Meas wrote, then the fixture),
+                                           // "saveMeas" or "settingsSave" (a failed save)
     QTest::addColumn<QString>("ending");   // "close", "language" or "reconnect"
-    QTest::addColumn<QString>("text");     // start of the warning, %1 the file's path
+    QTest::addColumn<QString>("text");     // start of the warning at the end, %1 the file's path; "" none
     const QString english = "The file \"%1\" could not be written.\n";
-    QTest::newRow("closingLinesFolder") << "KX380_Measurements.txt" << "folder" << "close" << english;
-    QTest::newRow("closingLinesFullDevice") << "KX380_Measurements.txt" << "fullDevice" << "close" << english;
-    QTest::newRow("paramAtExit") << "Param.dat" << "folder" << "close" << english;
-    QTest::newRow("paramAtLanguageChange") << "Param.dat" << "folder" << "language"
-                                           << "Die Datei \"%1\" konnte nicht geschrieben werden.\n";
-    QTest::newRow("paramAfterDeclinedReconnect") << "Param.dat" << "folder" << "reconnect" << english;
+    const QString german = "Die Datei \"%1\" konnte nicht geschrieben werden.\n";
+    const QString measurements = "KX380_Measurements.txt";
+    // The closing lines of a file the user keeps no readings in are no
+    // concern of the user's; nor is a file already warned about.
+    QTest::newRow("closingLinesUnsaved") << measurements << "folder" << "" << "close" << "";
+    QTest::newRow("closingLinesFolder") << measurements << "folder" << "saved" << "close" << english;
+    QTest::newRow("closingLinesFullDevice") << measurements << "fullDevice" << "saved" << "close" << english;
+    QTest::newRow("closingLinesAfterSaveWarned") << measurements << "folder" << "saveMeas" << "close" << "";
+    // The settings record at the end carries more than a save of the
+    // settings window did: it warns whatever was told before.
+    QTest::newRow("paramAtExit") << "Param.dat" << "folder" << "" << "close" << english;
+    QTest::newRow("paramAtLanguageChange") << "Param.dat" << "folder" << "" << "language" << german;
+    QTest::newRow("paramAfterDeclinedReconnect") << "Param.dat" << "folder" << "" << "reconnect" << english;
+    QTest::newRow("paramAtExitAfterSettingsSave") << "Param.dat" << "folder" << "settingsSave" << "close" << english;
+    QTest::newRow("paramAtLanguageChangeAfterSettingsSave")
+        << "Param.dat" << "folder" << "settingsSave" << "language" << german;
 }
 
 // The writes of the shut-down warn once for a file that fails, however many
@@ -605,13 +635,16 @@ void CommandsGuiTest::automaticFailures()
 {
     QFETCH(QString, file);
     QFETCH(QString, fixture);
+    QFETCH(QString, before);
     QFETCH(QString, ending);
     QFETCH(QString, text);
     ProgramRun run;
     ParamRecord.ReadingRate = 0.2f;
     QVERIFY(run.Open());
     const QString name = run.Work().FilePath(file);
-    QVERIFY(fixture == "folder" ? QDir().mkpath(name + "/inside") : QFile::link("/dev/full", name));
+    const auto breakFile = [&] {
+        return fixture == "folder" ? QDir().mkpath(name + "/inside") : QFile::link("/dev/full", name);
+    };
     MessageBoxAnswerer answerer;
     answerer.SetOnSeen([&](const MessageBoxAnswerer::SeenBox &box) {
         if (box.text.startsWith("KX380 not connected"))
@@ -619,16 +652,27 @@ void CommandsGuiTest::automaticFailures()
         else if (box.text == "Sure to switch WinKX380 OFF?")
             answerer.Queue(Answer::Button(QMessageBox::Yes));
     });
-    QAction *german = nullptr;
-    for (QAction *a : Child<QMenu>(run.Window(), "menuLanguages")->actions())
-        if (a->data().toString() == "de")
-            german = a;
     run.Step("measuring", [&] { return Measuring(run); },
              [&] {
+                 if (before == "saved") {
+                     Action(run, "mnuSave")->trigger();
+                     QTest::mousePress(Button(run, "cmdSave"), Qt::LeftButton);
+                     QVERIFY(QFile::remove(name));
+                 }
+                 QVERIFY(breakFile());
+                 if (before == "saveMeas") {
+                     Action(run, "mnuSave")->trigger();
+                     QTest::mousePress(Button(run, "cmdSave"), Qt::LeftButton);
+                 } else if (before == "settingsSave") {
+                     Action(run, "mnuSettings")->trigger();
+                     QTest::mousePress(Child<QAbstractButton>(SettingsWindow, "cmdSave"), Qt::LeftButton);
+                 }
+                 const bool warnedBefore = before == "saveMeas" || before == "settingsSave";
+                 QCOMPARE(answerer.Count(), warnedBefore ? 1 : 0);
                  if (ending == "close")
                      run.Window()->close();
                  else if (ending == "language")
-                     german->trigger();
+                     LanguageEntry(run, "de")->trigger();
                  else
                      run.Sim().SetFault(kx38x::SimFault::Silent);
              });
@@ -636,13 +680,21 @@ void CommandsGuiTest::automaticFailures()
     QVERIFY2(run.Run(ending == "reconnect" ? 40000 : 15000), qPrintable(run.FailedStep()));
     QCOMPARE(run.ExitCode(), 0);
 
-    QCOMPARE(answerer.Count(), 2);  // the question or notice, then one warning
-    const MessageBoxAnswerer::SeenBox warning = answerer.Seen().at(1);
-    QCOMPARE(warning.icon, QMessageBox::Warning);
-    QCOMPARE(warning.title, ending == "language" ? QString("Warnung") : QString("Warning"));
-    QVERIFY2(warning.text.startsWith(text.arg(name)), qPrintable(warning.text));
-    if (fixture == "fullDevice")
-        QVERIFY(warning.text.endsWith("\nNo space left on device"));
+    // A warning before the end, the question or notice, a warning at the end.
+    const int warnedBefore = before == "saveMeas" || before == "settingsSave" ? 1 : 0;
+    const int warnedAtEnd = text.isEmpty() ? 0 : 1;
+    QCOMPARE(answerer.Count(), warnedBefore + 1 + warnedAtEnd);
+    if (warnedBefore)
+        QVERIFY2(answerer.Seen().first().text.startsWith("The file \"" + name + "\" could not be written.\n"),
+                 qPrintable(answerer.Seen().first().text));
+    if (warnedAtEnd) {
+        const MessageBoxAnswerer::SeenBox warning = answerer.Seen().last();
+        QCOMPARE(warning.icon, QMessageBox::Warning);
+        QCOMPARE(warning.title, ending == "language" ? QString("Warnung") : QString("Warning"));
+        QVERIFY2(warning.text.startsWith(text.arg(name)), qPrintable(warning.text));
+        if (fixture == "fullDevice")
+            QVERIFY(warning.text.endsWith("\nNo space left on device"));
+    }
     QVERIFY(QFileInfo(name + "/inside").isDir() || fixture != "folder");
     QCOMPARE(run.Frames().last(), QString("#00!*"));
 }
@@ -663,7 +715,7 @@ void CommandsGuiTest::batTempLogFailures()
     });
     QVERIFY(run.Open());
     // Title and header failed: one warning.
-    QCOMPARE(answerer.Count(), 1);
+    QVERIFY(answerer.WaitForCount(1));
     run.Step("first data line lost", [&] { return run.Count("#00?t*") >= 1 && MeasFile.BatTempLineState == 0; },
              [&] {
                  QCOMPARE(answerer.Count(), 1);
@@ -692,6 +744,64 @@ void CommandsGuiTest::batTempLogFailures()
     const QList<QByteArray> lines = Lines(written.readAll());
     QCOMPARE(lines.size(), 1);
     QVERIFY2(Matches("^\\d\\d:\\d\\d:\\d\\d\t30\\.4 \u00B0C\t3$", lines[0]), lines[0].constData());
+}
+
+void CommandsGuiTest::batTempWarningKeepsMeasuring()
+{
+    // Started with "-- /CONTBAT=0/ /logbat": a data line every battery and
+    // temperature pair, about every ten seconds. Nobody answers the warning.
+    ProgramRun run;
+    ParamRecord.ReadingRate = 1.0f;
+    QVERIFY(run.Open());
+    const QString name = run.Work().FilePath("LogBatTemp.txt");
+    QVERIFY(QFile::remove(name));
+    QVERIFY(QFile::link("/dev/full", name));
+    QPointer<QMessageBox> warning;
+    int readingsAt = 0, batTempAt = 0;
+    const auto batTempQueries = [&] { return run.Count("#00?b*") + run.Count("#00?t*"); };
+    run.Step("warning shown", [&] { return !BoxesShown().isEmpty(); },
+             [&] {
+                 warning = BoxesShown().first();
+                 readingsAt = ReadingQueries(run);
+                 batTempAt = batTempQueries();
+                 QCOMPARE(warning->windowTitle(), QString("Warning"));
+                 QCOMPARE(warning->text(), "The file \"" + name + "\" could not be written.\nNo space left on device");
+                 QCOMPARE(warning->icon(), QMessageBox::Warning);
+                 QCOMPARE(warning->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+             });
+    run.Wait("the warning stands", 6000);
+    run.Step("measured while it stood", {},
+             [&] {
+                 const int readings = ReadingQueries(run) - readingsAt;
+                 const int batTemp = batTempQueries() - batTempAt;
+                 const bool stands = warning && warning->isVisible();
+                 if (warning && readings < 3)
+                     warning->button(QMessageBox::Ok)->click();  // else a blocking box holds the test
+                 QVERIFY2(readings >= 3, qPrintable(QString("%1 readings under the warning").arg(readings)));
+                 QVERIFY(batTemp >= 1);
+                 QVERIFY(stands);
+                 QVERIFY(QFile::remove(name));
+             });
+    // The log goes on under the standing warning; when it fails again after
+    // that success, the one warning still stands alone.
+    bool stored = false;
+    run.Step("a line written", [&] { return !run.FileBytes("LogBatTemp.txt").isEmpty(); },
+             [&] {
+                 QVERIFY(QFile::remove(name));
+                 QVERIFY(QFile::link("/dev/full", name));
+             });
+    run.Step("a line lost",
+             [&] {
+                 stored = stored || MeasFile.BatTempLineState == 2;
+                 return stored && MeasFile.BatTempLineState == 0;
+             },
+             [&] {
+                 QCOMPARE(BoxesShown().size(), 1);
+                 QVERIFY(warning && BoxesShown().first() == warning);
+                 warning->button(QMessageBox::Ok)->click();
+             });
+    QVERIFY2(run.Run(60000), qPrintable(run.FailedStep()));
+    QVERIFY(BoxesShown().isEmpty());
 }
 
 void CommandsGuiTest::frequencyReachesProbe()

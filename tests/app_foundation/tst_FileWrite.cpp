@@ -17,6 +17,8 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +26,31 @@ QByteArray ReadFile(const QString &name)
 {
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The outcome of a write made by a child process (see WriteAsOtherUser).
+enum ChildOutcome { Written = 0, FailedWithReason = 1, FailedSilently = 2, NoChild = 3 };
+
+// Writes Param.dat in the working directory from a child process that may
+// not create files there: as root the child drops to an unprivileged user
+// (root may write anywhere), otherwise the folder is made read-only for the
+// time of the write.
+ChildOutcome WriteAsOtherUser()
+{
+    const bool root = geteuid() == 0;
+    const QByteArray folder = QDir::currentPath().toLocal8Bit();
+    chmod(folder.constData(), root ? 0755 : 0555);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (root && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(NoChild);
+        const FileWriteResult result = WriteParamFile("Param.dat");
+        _exit(result.ok ? Written : result.reason.isEmpty() ? FailedSilently : FailedWithReason);
+    }
+    int status = 0;
+    const bool waited = pid > 0 && waitpid(pid, &status, 0) == pid;
+    chmod(folder.constData(), 0700);
+    return waited && WIFEXITED(status) ? ChildOutcome(WEXITSTATUS(status)) : NoChild;
 }
 
 enum class Writer { MeasurementLine, BatTempLine, LogFile, ParamFile };
@@ -69,6 +96,7 @@ FileWriteResult Write(Writer writer, const QString &name)
 
 Q_DECLARE_METATYPE(Writer)
 Q_DECLARE_METATYPE(Fixture)
+Q_DECLARE_METATYPE(ChildOutcome)
 
 class TestFileWrite : public QObject {
     Q_OBJECT
@@ -77,6 +105,8 @@ private slots:
     void failures_data();
     void failures();
     void paramFileWholeOrNotAtAll();
+    void paramFileInLockedFolder_data();
+    void paramFileInLockedFolder();
     void latch_data();
     void latch();
     void warningText_data();
@@ -204,6 +234,38 @@ void TestFileWrite::paramFileWholeOrNotAtAll()
     QVERIFY(after != before);
 }
 
+void TestFileWrite::paramFileInLockedFolder_data()
+{
+    QTest::addColumn<int>("mode");  // of the existing Param.dat; 0: none
+    QTest::addColumn<ChildOutcome>("outcome");
+    QTest::newRow("writable file") << 0666 << Written;
+    QTest::newRow("read-only file") << 0444 << FailedWithReason;
+    QTest::newRow("no file") << 0 << FailedWithReason;
+}
+
+// In a folder that takes no new file, a Param.dat that may be written is
+// written in place; one that may not is reported with its reason.
+void TestFileWrite::paramFileInLockedFolder()
+{
+    QFETCH(int, mode);
+    QFETCH(ChildOutcome, outcome);
+    TempWorkDir work;
+    ParamDefaults();
+    QByteArray before;
+    if (mode) {
+        QVERIFY(WriteParamFile("Param.dat").ok);
+        before = ReadFile("Param.dat");
+        QVERIFY(chmod("Param.dat", mode_t(mode)) == 0);
+    }
+    ParamRecord.FilterNumber = 5;
+    ParamRecord.TimeDiv = 7;
+
+    QCOMPARE(WriteAsOtherUser(), outcome);
+    QCOMPARE(ReadFile("Param.dat"), outcome == Written ? ParamRecordBytes(ParamRecord) : before);
+    const QStringList left = mode ? QStringList{"Param.dat"} : QStringList();
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), left);
+}
+
 void TestFileWrite::latch_data()
 {
     // Outcomes in order, as "a" ok / "A" failed for file a (b likewise),
@@ -240,9 +302,13 @@ void TestFileWrite::warningText_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("en") << "en" << "Warning" << "The file \"%1\" could not be written.\nNo space left on device";
-    QTest::newRow("de") << "de" << "Warnung" << "Die Datei \"%1\" konnte nicht geschrieben werden.\nNo space left on device";
-    QTest::newRow("it") << "it" << "Attenzione" << "Impossibile scrivere il file \"%1\".\nNo space left on device";
+    QTest::addColumn<QString>("notRegular");  // the program's own reason; the system gives the others
+    QTest::newRow("en") << "en" << "Warning" << "The file \"%1\" could not be written.\nNo space left on device"
+                        << "Not a regular file";
+    QTest::newRow("de") << "de" << "Warnung" << "Die Datei \"%1\" konnte nicht geschrieben werden.\nNo space left on device"
+                        << "Keine reguläre Datei";
+    QTest::newRow("it") << "it" << "Attenzione" << "Impossibile scrivere il file \"%1\".\nNo space left on device"
+                        << "Non è un file regolare";
 }
 
 void TestFileWrite::warningText()
@@ -250,12 +316,16 @@ void TestFileWrite::warningText()
     QFETCH(QString, lang);
     QFETCH(QString, title);
     QFETCH(QString, text);
+    QFETCH(QString, notRegular);
+    TempWorkDir work;
+    QVERIFY(mkfifo("Param.dat", 0644) == 0);
     QTranslator translator;
     QVERIFY(translator.load(QStringLiteral(":lang/Lang/WinKX38x_") + lang + QStringLiteral(".qm")));
     QCoreApplication::installTranslator(&translator);
     const FileWriteResult failure = FileWriteResult::Failure("KX380_Measurements.txt", "No space left on device");
     QCOMPARE(FileWriteWarning::tr("Warning"), title);
     QCOMPARE(FileWriteWarning::Text(failure), text.arg(QDir::current().absoluteFilePath("KX380_Measurements.txt")));
+    QCOMPARE(WriteParamFile("Param.dat").reason, notRegular);
     QCoreApplication::removeTranslator(&translator);
 }
 

@@ -62,9 +62,24 @@ bool MessageBoxAnswerer::WaitForCount(int count, int timeoutMs)
     return Count() >= count;
 }
 
+namespace {
+
+// A message box on screen that does not block the rest of the program.
+QWidget *StandingMessageBox()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox *>(w) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+}  // namespace
+
 void MessageBoxAnswerer::Check()
 {
     QWidget *widget = QApplication::activeModalWidget();
+    if (!widget)
+        widget = StandingMessageBox();
     if (!widget || widget == current_ || !widget->isVisible())
         return;
     current_ = widget;

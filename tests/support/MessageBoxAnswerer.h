@@ -1,9 +1,10 @@
 // Test helper: answers the modal dialogs that the code under test opens.
 //
 // While it exists, a timer (every 20 ms) looks at
-// QApplication::activeModalWidget(). For each new modal widget it records
-// what it saw (class, title, text) and answers it with the next queued
-// answer, or with the default answer when the queue is empty:
+// QApplication::activeModalWidget(), and when there is none, at a message box
+// shown without blocking (show() rather than exec()). For each new one it
+// records what it saw (class, title, text) and answers it with the next
+// queued answer, or with the default answer when the queue is empty:
 //  - QMessageBox: presses the button of the given standard button (default
 //    answer: the box's default button, else its first button);
 //  - QFileDialog: selects the given file name and accepts (default:

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 
 class TestSupport : public QObject {
@@ -18,6 +19,7 @@ private slots:
     void tempWorkDir();
     void answersBoxesInTurn();
     void answersDialogs();
+    void answersBoxesThatDoNotBlock();
     void simPort();
 };
 
@@ -80,6 +82,26 @@ void TestSupport::answersDialogs()
     QCOMPARE(again.exec(), int(QDialog::Rejected));
     QCOMPARE(answerer.Count(), 3);
     QCOMPARE(answerer.Seen()[0].className, QString("QFileDialog"));
+}
+
+// A box shown with show() is found and answered like a modal one; a modal
+// box that comes over it is answered first.
+void TestSupport::answersBoxesThatDoNotBlock()
+{
+    MessageBoxAnswerer answerer;
+    auto *standing = new QMessageBox(QMessageBox::Warning, "Warning", "Not written", QMessageBox::Ok);
+    standing->setAttribute(Qt::WA_DeleteOnClose);
+    standing->setWindowModality(Qt::NonModal);
+    QPointer<QMessageBox> alive(standing);
+    standing->show();
+    QMessageBox question(QMessageBox::Question, "Question", "Sure?", QMessageBox::Yes | QMessageBox::No);
+    answerer.Queue(MessageBoxAnswerer::Button(QMessageBox::No));
+    QCOMPARE(question.exec(), int(QMessageBox::No));
+    QVERIFY(answerer.WaitForCount(2));
+    QCOMPARE(answerer.Seen()[0].text, QString("Sure?"));
+    QCOMPARE(answerer.Seen()[1].text, QString("Not written"));
+    QCOMPARE(answerer.Seen()[1].icon, QMessageBox::Warning);
+    QTRY_VERIFY(!alive);  // its OK pressed, it closed and went
 }
 
 void TestSupport::simPort()

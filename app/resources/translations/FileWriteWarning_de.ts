@@ -13,5 +13,9 @@
         <translation>Die Datei &quot;%1&quot; konnte nicht geschrieben werden.
 %2</translation>
     </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Keine reguläre Datei</translation>
+    </message>
 </context>
 </TS>

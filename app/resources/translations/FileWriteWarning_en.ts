@@ -12,5 +12,9 @@
 %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -13,5 +13,9 @@
         <translation>Impossibile scrivere il file &quot;%1&quot;.
 %2</translation>
     </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Non è un file regolare</translation>
+    </message>
 </context>
 </TS>
