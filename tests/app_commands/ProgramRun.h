@@ -97,3 +97,13 @@ private:
 
 // The platform's text-mode line end, as the text files are written.
 QByteArray TextLineEnd();
+
+// The named control of a window; the test stops when there is none.
+template <typename T>
+T *Child(QObject *window, const char *name)
+{
+    T *child = window->findChild<T *>(QLatin1String(name));
+    if (!child)
+        qFatal("no control %s", name);
+    return child;
+}

@@ -44,15 +44,6 @@ namespace {
 
 using Answer = MessageBoxAnswerer;
 
-template <typename T>
-T *Child(QObject *window, const char *name)
-{
-    T *child = window->findChild<T *>(QLatin1String(name));
-    if (!child)
-        qFatal("no control %s", name);
-    return child;
-}
-
 QLineEdit *Field(ProgramRun &run, const char *name) { return Child<QLineEdit>(run.Window(), name); }
 QPushButton *Button(ProgramRun &run, const char *name) { return Child<QPushButton>(run.Window(), name); }
 QAction *Action(ProgramRun &run, const char *name) { return Child<QAction>(run.Window(), name); }

@@ -24,15 +24,6 @@ extern Settings *SettingsWindow;
 
 namespace {
 
-template <typename T>
-T *Child(QObject *window, const char *name)
-{
-    T *child = window->findChild<T *>(QLatin1String(name));
-    if (!child)
-        qFatal("no control %s", name);
-    return child;
-}
-
 bool Measuring(ProgramRun &run) { return ProbeLink.InitDone && run.Sim().ReadingsSent() >= 1; }
 
 QString Sizes(const MessageBoxAnswerer::SeenBox &box)
