@@ -275,10 +275,9 @@ QFont FormFont(QWidget *widget)
 QRect FormRect(QWidget *widget)
 {
     // Likewise a place that the program itself gave the widget.
-    const QVariant fitted = widget->property(kFittedGeometry);
-    if (!fitted.isValid() || fitted.toRect() != widget->geometry())
-        widget->setProperty(kFormGeometry, widget->geometry());
-    return widget->property(kFormGeometry).toRect();
+    const QRect form = FormGeometry(widget);
+    widget->setProperty(kFormGeometry, form);
+    return form;
 }
 
 // The font of the form, or the largest smaller one, down to the smallest

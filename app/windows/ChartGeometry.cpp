@@ -42,15 +42,7 @@ void ClipSegment(float &x0, float &y0, float &x1, float &y1, float lo, float hi)
     y1 = float(CommonRoutines::MinOf(CommonRoutines::MaxOf(y1, lo), hi));
 }
 
-QString PauseText(float start, float now, const QDate &startDate, const QDate &currentDate)
-{
-    float d = now - start;
-    if (startDate < currentDate)
-        d = float(CommonRoutines::SecondsPerDay()) - start + now;
-    return PauseDurationText(d);
-}
-
-QString PauseDurationText(double seconds)
+QString PauseText(double seconds)
 {
     const float d = float(seconds);
     if (d >= 60.0f)

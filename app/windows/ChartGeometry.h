@@ -3,7 +3,6 @@
 // widgets, so tests call it directly.
 #pragma once
 
-#include <QDate>
 #include <QString>
 
 namespace ChartGeometry {
@@ -23,12 +22,8 @@ float LevelPosition(float v, float l0, float h);
 // same boundary keeps its x and runs along that boundary.
 void ClipSegment(float &x0, float &y0, float &x1, float &y1, float lo, float hi);
 
-// Duration of a pause from start to now (seconds since midnight), counted
-// across midnight when the start date is before the current one:
-// "12.3''" under a minute, "1.5'" (minutes) from a minute on.
-QString PauseText(float start, float now, const QDate &startDate, const QDate &currentDate);
-
-// The text of a pause that has lasted `seconds`, as PauseText writes it.
-QString PauseDurationText(double seconds);
+// The text of a pause that has lasted `seconds`: "12.3''" under a minute,
+// "1.5'" (minutes) from a minute on.
+QString PauseText(double seconds);
 
 } // namespace ChartGeometry

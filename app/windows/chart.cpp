@@ -34,9 +34,7 @@ int ChartPausePhase = 0;
 bool ChartPaused = false;
 bool ChartPausePressed = false;
 bool ChartAfterPause = false;
-float PauseStartSeconds = 0;
-QDate PauseStartDate;
-double PauseStartLinkSeconds = 0;
+double PauseStartSeconds = 0;
 QString PauseLabelText;
 ChartLogState ChartLog;
 
@@ -251,9 +249,7 @@ void chart::on_cmdPause_pressed()
     ChartRunning = false;
     ChartPaused = true;
     ChartPausePhase = 1;
-    PauseStartSeconds = CommonRoutines::SecondsSinceMidnight();
-    PauseStartDate = CommonRoutines::CurrentDate();
-    PauseStartLinkSeconds = LinkSeconds();
+    PauseStartSeconds = LinkSeconds();
     SetButtons(true, true, false, true, false);
     emit Signals_AbDisaMenuPlot(true);
 }
@@ -314,10 +310,9 @@ void chart::ClipSegment(float &x0, float &y0, float &x1, float &y1)
     ChartGeometry::ClipSegment(x0, y0, x1, y1, lo, lo + float(ProbeState.PlotScale));
 }
 
-QString chart::PauseText(float start, float now, const QDate &startDate, const QDate &currentDate)
-{
-    return ChartGeometry::PauseText(start, now, startDate, currentDate);
-}
+// Timed on the monotonic clock: a clock set back or forward during the
+// pause, or midnight, changes nothing.
+QString chart::PauseText() { return ChartGeometry::PauseText(LinkSeconds() - PauseStartSeconds); }
 
 void chart::AddMeasure(float x, float y, float z, float t, const QTime &previousReading, float dt)
 {
@@ -440,16 +435,12 @@ bool chart::PauseMark(float x, float y, bool draw)
         AddLabel(log.MainScene, text, labelFont, Colour(role), x - fm.horizontalAdvance(text) / 2, y - 8 - h, &item);
         return item;
     };
-    // Timed on the monotonic clock: a clock set back or forward during the
-    // pause, or midnight, changes nothing.
-    auto pauseTextNow = [] { return ChartGeometry::PauseDurationText(LinkSeconds() - PauseStartLinkSeconds); };
-
     if (ChartPaused) {
         ChartAfterPause = true;
         if (ChartPausePhase == 1) {
             if (draw && !PauseLabelText.isEmpty() && ChartPausePressed)
                 log.PauseLabelList.append(addLabel(PauseLabelText, PlotBackground));
-            const QString text = pauseTextNow();
+            const QString text = PauseText();
             if (ChartPausePressed) {
                 if (draw) {
                     log.PauseLabelList.append(addLabel(text, PlotLabels));
@@ -477,7 +468,7 @@ bool chart::PauseMark(float x, float y, bool draw)
             cover->setBrush(Colour(PlotBackground));
             AddToMainScene(cover);
         }
-        const QString text = pauseTextNow();
+        const QString text = PauseText();
         if (draw)
             addLabel(text, PlotLabels);
         ChartPausePhase = 0;

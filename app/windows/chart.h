@@ -28,9 +28,7 @@ extern int ChartPausePhase;        // 0 no pause, 1 paused, 2 resumed until the 
 extern bool ChartPaused;           // Pause pressed, neither Start nor Stop since
 extern bool ChartPausePressed;     // the pause dot and label are still to be drawn
 extern bool ChartAfterPause;       // the next record is the first after a pause
-extern float PauseStartSeconds;    // seconds since midnight when Pause was pressed
-extern QDate PauseStartDate;       // date when Pause was pressed
-extern double PauseStartLinkSeconds;  // the link's monotonic clock when Pause was pressed
+extern double PauseStartSeconds;   // the link's monotonic clock when Pause was pressed
 extern QString PauseLabelText;     // text of the last pause-duration label, "" if none
 
 // Scenes and drawing state of the one log of the program.
@@ -80,7 +78,8 @@ public:
     void SetChartBackground();
     // Clips a segment (x in ms, y in V/m) to the current level band.
     void ClipSegment(float &x0, float &y0, float &x1, float &y1);
-    static QString PauseText(float start, float now, const QDate &startDate, const QDate &currentDate);
+    // The duration of the pause so far.
+    static QString PauseText();
     // Asks for a name and writes the log there; false when the file could
     // not be written (the user has been told why).
     bool SaveMeasureFile();

@@ -96,27 +96,19 @@ void TestChartGeometry::clipSegmentStaysFinite()
 
 void TestChartGeometry::pauseText_data()
 {
-    QTest::addColumn<float>("start");
-    QTest::addColumn<float>("now");
-    QTest::addColumn<QDate>("startDate");
-    QTest::addColumn<QDate>("today");
+    QTest::addColumn<double>("seconds");
     QTest::addColumn<QString>("expected");
-    const QDate day(2026, 12, 16);
-    QTest::newRow("12.34 s") << 100.f << 112.34f << day << day << "12.3''";
-    QTest::newRow("just under a minute") << 0.f << 59.9f << day << day << "59.9''";
-    QTest::newRow("60 s") << 1000.f << 1060.f << day << day << "1.0'";
-    QTest::newRow("90 s") << 3600.f << 3690.f << day << day << "1.5'";
-    QTest::newRow("across midnight") << 86370.f << 30.f << day << day.addDays(1) << "1.0'";
-    QTest::newRow("across midnight, seconds") << 86395.f << 5.f << day << day.addDays(1) << "10.0''";
+    QTest::newRow("12.34 s") << 12.34 << "12.3''";
+    QTest::newRow("just under a minute") << 59.9 << "59.9''";
+    QTest::newRow("60 s") << 60.0 << "1.0'";
+    QTest::newRow("90 s") << 90.0 << "1.5'";
+    QTest::newRow("an hour and a half") << 5400.0 << "90.0'";
 }
 
 void TestChartGeometry::pauseText()
 {
-    QFETCH(float, start);
-    QFETCH(float, now);
-    QFETCH(QDate, startDate);
-    QFETCH(QDate, today);
-    QTEST(ChartGeometry::PauseText(start, now, startDate, today), "expected");
+    QFETCH(double, seconds);
+    QTEST(ChartGeometry::PauseText(seconds), "expected");
 }
 
 QTEST_GUILESS_MAIN(TestChartGeometry)

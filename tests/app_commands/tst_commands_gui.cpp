@@ -112,16 +112,6 @@ QAction *LanguageEntry(ProgramRun &run, const QString &code)
     return nullptr;
 }
 
-// The message boxes on screen, modal or not.
-QList<QMessageBox *> BoxesShown()
-{
-    QList<QMessageBox *> boxes;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
-            boxes << box;
-    return boxes;
-}
-
 int ReadingQueries(const ProgramRun &run)
 {
     return run.Count("#00?T*") + run.Count("#00?A*");
@@ -750,9 +740,9 @@ void CommandsGuiTest::batTempWarningKeepsMeasuring()
     QPointer<QMessageBox> warning;
     int readingsAt = 0, batTempAt = 0;
     const auto batTempQueries = [&] { return run.Count("#00?b*") + run.Count("#00?t*"); };
-    run.Step("warning shown", [&] { return !BoxesShown().isEmpty(); },
+    run.Step("warning shown", [&] { return !Answer::BoxesShown().isEmpty(); },
              [&] {
-                 warning = BoxesShown().first();
+                 warning = Answer::BoxesShown().first();
                  readingsAt = ReadingQueries(run);
                  batTempAt = batTempQueries();
                  QCOMPARE(warning->windowTitle(), QString("Warning"));
@@ -787,12 +777,12 @@ void CommandsGuiTest::batTempWarningKeepsMeasuring()
                  return stored && MeasFile.BatTempLineState == 0;
              },
              [&] {
-                 QCOMPARE(BoxesShown().size(), 1);
-                 QVERIFY(warning && BoxesShown().first() == warning);
+                 QCOMPARE(Answer::BoxesShown().size(), 1);
+                 QVERIFY(warning && Answer::BoxesShown().first() == warning);
                  warning->button(QMessageBox::Ok)->click();
              });
     QVERIFY2(run.Run(60000), qPrintable(run.FailedStep()));
-    QVERIFY(BoxesShown().isEmpty());
+    QVERIFY(Answer::BoxesShown().isEmpty());
 }
 
 void CommandsGuiTest::frequencyReachesProbe()

@@ -62,24 +62,20 @@ bool MessageBoxAnswerer::WaitForCount(int count, int timeoutMs)
     return Count() >= count;
 }
 
-namespace {
-
-// A message box on screen that does not block the rest of the program.
-QWidget *StandingMessageBox()
+QList<QMessageBox *> MessageBoxAnswerer::BoxesShown()
 {
+    QList<QMessageBox *> boxes;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMessageBox *>(w) && w->isVisible())
-            return w;
-    return nullptr;
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            boxes << box;
+    return boxes;
 }
-
-}  // namespace
 
 void MessageBoxAnswerer::Check()
 {
     QWidget *widget = QApplication::activeModalWidget();
     if (!widget)
-        widget = StandingMessageBox();
+        widget = BoxesShown().value(0);  // one that does not block the program
     if (!widget || widget == current_ || !widget->isVisible())
         return;
     current_ = widget;

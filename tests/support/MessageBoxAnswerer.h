@@ -44,6 +44,8 @@ public:
     static Answer PickColour(const QColor &colour);
     static Answer AcceptIt();
     static Answer RejectIt();
+    // The message boxes on screen, modal or not.
+    static QList<QMessageBox *> BoxesShown();
 
     struct SeenBox {
         QString className;
