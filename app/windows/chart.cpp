@@ -38,6 +38,11 @@ double PauseStartSeconds = 0;
 QString PauseLabelText;
 ChartLogState ChartLog;
 
+ChartLogState::~ChartLogState()
+{
+    qDeleteAll(MeasureList);
+}
+
 namespace {
 
 const QColor &Colour(ColourRole role)

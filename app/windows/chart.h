@@ -33,6 +33,13 @@ extern QString PauseLabelText;     // text of the last pause-duration label, "" 
 
 // Scenes and drawing state of the one log of the program.
 struct ChartLogState {
+    ChartLogState() = default;
+    // The program ends with exit(), which leaves the log window in place:
+    // the records go with the log itself.
+    ~ChartLogState();
+    ChartLogState(const ChartLogState &) = delete;
+    ChartLogState &operator=(const ChartLogState &) = delete;
+
     QGraphicsScene *MainScene = nullptr;   // the chart; replaced at every ClearChart
     QGraphicsScene *LevelScene = nullptr;  // level labels
     QGraphicsScene *TitleScene = nullptr;  // level title

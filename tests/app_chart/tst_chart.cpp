@@ -126,6 +126,7 @@ private slots:
     void saveFailures();
     void translations_data();
     void translations();
+    void recordsGoWithTheLog();
 
 private:
     void Reading(float t, float dtMs = 1000, float x = -1, float y = -1, float z = -1);
@@ -709,6 +710,23 @@ void TestChart::translations()
     const QString text = QCoreApplication::translate("chart", source.toUtf8().constData());
     QCoreApplication::removeTranslator(&translator);
     QTEST(text, "expected");
+}
+
+// The program ends by exit(), leaving its log window undeleted: the log's
+// own end must still free the records.
+void TestChart::recordsGoWithTheLog()
+{
+    const float levels[4] = {1, 2, 3, 4};
+    int destroyed = 0;
+    {
+        ChartLogState log;
+        for (int i = 0; i < 2; ++i) {
+            auto *record = new Measure(levels, QStringLiteral("12:00:00.000"), 0, levels, levels, 1000, false);
+            connect(record, &QObject::destroyed, [&destroyed] { ++destroyed; });
+            log.MeasureList.append(record);
+        }
+    }
+    QCOMPARE(destroyed, 2);
 }
 
 QTEST_MAIN(TestChart)
