@@ -40,8 +40,7 @@ constexpr int kGap = 2;        // pixels a grown widget keeps from its neighbour
 
 bool InOwnForm(const QWidget *widget)
 {
-    const QWidget *window = widget->window();
-    return window && window->property(kOwnForm).toBool();
+    return widget->window()->property(kOwnForm).toBool();
 }
 
 bool IsPlainLabel(const QLabel *label)

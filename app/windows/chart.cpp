@@ -38,9 +38,10 @@ double PauseStartSeconds = 0;
 QString PauseLabelText;
 ChartLogState ChartLog;
 
-ChartLogState::~ChartLogState()
+void ChartLogState::ClearRecords()
 {
     qDeleteAll(MeasureList);
+    MeasureList = QList<Measure *>();
 }
 
 namespace {
@@ -106,8 +107,7 @@ chart::chart(QWidget *parent) : QDialog(parent), ui(new Ui::chart)
 
 chart::~chart()
 {
-    qDeleteAll(ChartLog.MeasureList);
-    ChartLog.MeasureList.clear();
+    ChartLog.ClearRecords();
     ChartLog.PauseLabelList.clear();
     ChartLog.MainScene = ChartLog.LevelScene = ChartLog.TitleScene = nullptr;
     delete ui;
@@ -225,7 +225,7 @@ void chart::FormLoad()
     ChartAfterPause = false;
     PauseLabelText = QString();
     DrawAxes();
-    ClearMeasureList();
+    ChartLog.ClearRecords();
     ClearChart();
     loaded = true;
 }
@@ -238,7 +238,7 @@ void chart::on_cmdStart_pressed()
         ChartPaused = false;
     } else {
         ChartAfterPause = false;
-        ClearMeasureList();
+        ChartLog.ClearRecords();
         ClearChart();
     }
     SetButtons(false, false, true, true, false);
@@ -541,12 +541,6 @@ void chart::ClearChart()
     ui->lbStartTime->setText(tr("Start Time") + QStringLiteral(": 00:00:00.000"));
     ui->lbCurrentTime->setText(tr("Current Time") + QStringLiteral(": 00:00:00.000"));
     DrawGridPage(0);
-}
-
-void chart::ClearMeasureList()
-{
-    qDeleteAll(ChartLog.MeasureList);
-    ChartLog.MeasureList = QList<Measure *>();
 }
 
 void chart::SetChartBackground()

@@ -36,9 +36,11 @@ struct ChartLogState {
     ChartLogState() = default;
     // The program ends with exit(), which leaves the log window in place:
     // the records go with the log itself.
-    ~ChartLogState();
+    ~ChartLogState() { ClearRecords(); }
     ChartLogState(const ChartLogState &) = delete;
     ChartLogState &operator=(const ChartLogState &) = delete;
+    // Frees the records and empties the list.
+    void ClearRecords();
 
     QGraphicsScene *MainScene = nullptr;   // the chart; replaced at every ClearChart
     QGraphicsScene *LevelScene = nullptr;  // level labels
@@ -80,7 +82,6 @@ public:
     void DrawGridPage(int n);
     void DrawAxes();
     void ClearChart();
-    void ClearMeasureList();
     // Colours entry 2 becomes the background of the log's scenes.
     void SetChartBackground();
     // Clips a segment (x in ms, y in V/m) to the current level band.

@@ -1,8 +1,10 @@
 #include "ProgramRun.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
@@ -177,6 +179,19 @@ QByteArray ProgramRun::FileBytes(const QString &name) const
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+bool Measuring(ProgramRun &run, int readings)
+{
+    return ProbeLink.InitDone && run.Sim().ReadingsSent() >= readings;
+}
+
+QAction *LanguageEntry(ProgramRun &run, const QString &code)
+{
+    for (QAction *a : Child<QMenu>(run.Window(), "menuLanguages")->actions())
+        if (a->data().toString() == code)
+            return a;
+    return nullptr;
 }
 
 QByteArray TextLineEnd()

@@ -21,6 +21,7 @@
 #include "SimPort.h"
 #include "TempWorkDir.h"
 
+class QAction;
 class GuiKX38x;
 class MainWindow;
 
@@ -97,6 +98,12 @@ private:
 
 // The platform's text-mode line end, as the text files are written.
 QByteArray TextLineEnd();
+
+// The probe is initialised and has sent `readings` readings.
+bool Measuring(ProgramRun &run, int readings = 1);
+
+// The entry of the language menu for a language code; null when there is none.
+QAction *LanguageEntry(ProgramRun &run, const QString &code);
 
 // The named control of a window; the test stops when there is none.
 template <typename T>

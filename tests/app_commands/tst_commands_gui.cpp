@@ -63,12 +63,6 @@ QColor Base(QLineEdit *field) { return field->palette().color(QPalette::Base); }
 const QColor White(255, 255, 255);
 const QColor LightRed(255, 128, 128);
 
-// The probe is initialised and measuring.
-bool Measuring(ProgramRun &run, int readings = 1)
-{
-    return ProbeLink.InitDone && run.Sim().ReadingsSent() >= readings;
-}
-
 // The probe has been asked for a reading since it last received `frame`.
 bool ReadingAfter(const ProgramRun &run, const QString &frame)
 {
@@ -101,15 +95,6 @@ QStringList BoxTexts(const MessageBoxAnswerer &answerer)
     for (const MessageBoxAnswerer::SeenBox &box : answerer.Seen())
         texts << box.text;
     return texts;
-}
-
-// The entry of the language menu for a language code.
-QAction *LanguageEntry(ProgramRun &run, const QString &code)
-{
-    for (QAction *a : Child<QMenu>(run.Window(), "menuLanguages")->actions())
-        if (a->data().toString() == code)
-            return a;
-    return nullptr;
 }
 
 int ReadingQueries(const ProgramRun &run)

@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QMenu>
 #include <QtTest>
 
 #include "CommonRoutines.h"
@@ -16,15 +15,12 @@
 #include "GuiKX38x.h"
 #include "MessageBoxAnswerer.h"
 #include "ParamRecord.h"
-#include "ProbeLink.h"
 #include "ProgramRun.h"
 #include "Settings.h"
 
 extern Settings *SettingsWindow;
 
 namespace {
-
-bool Measuring(ProgramRun &run) { return ProbeLink.InitDone && run.Sim().ReadingsSent() >= 1; }
 
 QString Sizes(const MessageBoxAnswerer::SeenBox &box)
 {
@@ -62,10 +58,7 @@ void QtDialogsTest::restartNotice()
     CommonRoutines::QStringToChars(chosen == "de" ? "it" : "de", ParamRecord.LanguageCode, LanguageCodeLastIndex);
     QVERIFY(run.Open());
     MessageBoxAnswerer answerer;
-    QAction *choice = nullptr;
-    for (QAction *a : Child<QMenu>(run.Window(), "menuLanguages")->actions())
-        if (a->data().toString() == chosen)
-            choice = a;
+    QAction *choice = LanguageEntry(run, chosen);
     QVERIFY(choice);
     run.Step("measuring", [&] { return Measuring(run); }, [&] { choice->trigger(); });
     QVERIFY2(run.Run(15000), qPrintable(run.FailedStep()));
