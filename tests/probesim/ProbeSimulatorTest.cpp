@@ -1,3 +1,4 @@
+#include "OrdinaryUser.h"
 #include "ProbeLine.h"
 #include "ProbeProtocol.h"
 #include "ProbeSimulator.h"
@@ -12,6 +13,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 using namespace kx38x;
@@ -523,6 +525,79 @@ TEST(ProbeSimStart, FailsCleanlyWhenTheNameIsTaken)
     struct stat st;
     ASSERT_EQ(::lstat(taken.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+// A program of an ordinary user opens the line, makes it exclusive as Qt
+// SerialPort does, and then ends without giving the flag back (killed, or
+// ended without closing) or keeps running while someone else opens and
+// closes the line. The next program of the same user then tries to open the
+// line for up to a second and asks the probe for its version.
+TEST(ProbeSimLine, FreeForTheNextProgramOfAnOrdinaryUser)
+{
+    enum class Holder { Killed, ExitedHoldingFlag, Running };
+    enum Next { Reached = 0, Busy = 1, NoAnswer = 2 };
+    const struct Case {
+        const char *name;
+        Holder holder;
+        bool freeLineAfterClose;
+        int next;
+    } cases[] = {
+        {"killed", Holder::Killed, true, Reached},
+        {"exited holding the flag", Holder::ExitedHoldingFlag, true, Reached},
+        {"running while another open closes", Holder::Running, true, Busy},
+        {"killed, line not freed by the probe", Holder::Killed, false, Busy},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ProbeSimConfig config = Unpaced();
+        config.freeLineAfterClose = c.freeLineAfterClose;
+        ProbeSimulator sim(config);
+        ASSERT_TRUE(sim.Start(dir.Path(), 5)) << sim.ErrorText();
+        ASSERT_TRUE(ordinaryuser::HandLineTo(sim.SlavePath(), dir.Path()));
+        const std::string link = sim.LinkPath();
+
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t holder = ordinaryuser::Start([&] {
+            const int fd = ::open(link.c_str(), O_RDWR | O_NOCTTY);
+            if (fd < 0 || ::ioctl(fd, TIOCEXCL) != 0)
+                return 1;
+            (void)!::write(ready[1], "r", 1);
+            if (c.holder == Holder::ExitedHoldingFlag)
+                return 0;
+            ::pause();
+            return 0;
+        });
+        ::close(ready[1]);
+        char r = 0;
+        ASSERT_EQ(::read(ready[0], &r, 1), 1) << "the holder did not open the line";
+        ::close(ready[0]);
+        if (c.holder == Holder::Running) {
+            ProbeLine(link).Close();  // root may open it: one more open and close
+        } else {
+            if (c.holder == Holder::Killed)
+                ::kill(holder, SIGKILL);
+            EXPECT_NE(ordinaryuser::Wait(holder), ordinaryuser::NoChild);
+        }
+
+        const int next = ordinaryuser::Run([&] {
+            const Clock::time_point start = Clock::now();
+            for (;;) {
+                ProbeLine line(link);
+                if (line.Open())
+                    return line.Ask("#00?v*") == "vKX380:1.05 03/18;" ? int(Reached) : int(NoAnswer);
+                if (errno != EBUSY || MsSince(start) > 1000)
+                    return int(Busy);
+                ::usleep(10000);
+            }
+        });
+        EXPECT_EQ(next, c.next);
+        if (c.holder == Holder::Running) {
+            ::kill(holder, SIGKILL);
+            ordinaryuser::Wait(holder);
+        }
+    }
 }
 
 }  // namespace

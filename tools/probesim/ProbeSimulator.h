@@ -58,6 +58,10 @@ struct ProbeSimConfig {
     std::string rawTotal, rawAxes;
     bool varying = false;       // slowly varying fields (demo)
     bool pacing = true;         // 9600-baud timing of replies
+    // Clears the line's exclusive flag once the last program has closed it,
+    // as a real adapter's line is reset (off: only a program that gives the
+    // flag back itself frees the line for an ordinary user).
+    bool freeLineAfterClose = true;
     SimFault fault = SimFault::None;
     int faultEvery = 3;         // for DropEveryNth
     uint32_t seed = 1;          // for Garbage and varying fields
