@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QLocale>
+#include <QSerialPort>
 #include <QTimer>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "CommonRoutines.h"
 #include "EntryEventFilters.h"
 #include "FormTexts.h"
+#include "MainWindow.h"
 #include "MinGui.h"
 #include "ParamRecord.h"
 #include "chart.h"
@@ -200,6 +202,13 @@ void GuiKX38x::Slot_Timer_Cursor()
 
 void GuiKX38x::EndProcess(int code)
 {
+    // std::exit destroys no window, so the port would stay open to the very
+    // end, and on a line that outlives the process (a pty) its exclusive
+    // flag and its lock file would stay behind: give it back first.
+    if (GuiKX38xWindow && GuiKX38xWindow->port && GuiKX38xWindow->port->isOpen()) {
+        GuiKX38xWindow->port->flush();
+        GuiKX38xWindow->port->close();
+    }
     if (ProcessExitHook()) {
         ProcessExitHook()(code);
         return;
