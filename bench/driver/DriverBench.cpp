@@ -1,5 +1,8 @@
 // Times the driver library against the virtual probe with 9600-baud
-// pacing and prints the medians against the wire time of each call's bytes.
+// pacing and prints the medians against the wire time of each call's
+// replies. The probe paces its replies; the pty hands the commands over at
+// once, so the replies are the time the line imposes, and a ratio of 1.0 is
+// as fast as a call can be.
 #include "TVX_KX38X.h"
 
 #include "ProbeProtocol.h"
@@ -30,7 +33,8 @@ void Report(const char *what, const std::vector<double> &ms, size_t bytes)
 {
     const double median = Median(ms);
     const double wire = WireMs(bytes);
-    std::printf("%-20s median %8.2f ms  min %8.2f  max %8.2f  wire (%zu bytes) %8.2f ms  ratio %.3f  (limit 1.2) %s\n",
+    std::printf("%-20s median %8.2f ms  min %8.2f  max %8.2f  replies' wire time (%zu bytes) %8.2f ms  "
+                "ratio %.3f  (1.0: the line's own time; target 1.2) %s\n",
                 what, median, *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()), bytes,
                 wire, median / wire, median / wire <= 1.2 ? "ok" : "OVER");
 }
@@ -56,8 +60,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // TVX_CreateProbe: "#00?v*" + 18-byte reply, "#00?P*" + 383-byte block.
-    const size_t createBytes = 6 + kx38x::kVersionReplySize + 6 + kx38x::kProbeDataReplySize;
+    // TVX_CreateProbe: the 18-byte version reply and the 383-byte block.
+    const size_t createBytes = kx38x::kVersionReplySize + kx38x::kProbeDataReplySize;
     std::vector<double> createMs;
     int handle = -1;
     for (int i = 0; i < opens; ++i) {
@@ -72,8 +76,8 @@ int main(int argc, char **argv)
             TVX_RemoveProbe(handle);
     }
 
-    // TVX_ReadTotalField: "#00?T*" + 5-byte reply, 11 bytes.
-    const size_t totalBytes = 6 + kx38x::kTotalReplySize;
+    // TVX_ReadTotalField: the 5-byte reply.
+    const size_t totalBytes = kx38x::kTotalReplySize;
     std::vector<double> totalMs;
     for (int i = 0; i < reads; ++i) {
         float total = 0;
@@ -89,7 +93,8 @@ int main(int argc, char **argv)
     sim.Stop();
     rmdir(folder);
 
-    std::printf("virtual probe at 9600 baud, %d total-field reads, %d opens\n", reads, opens);
+    std::printf("virtual probe, replies paced at 9600 baud (commands pass unpaced), %d total-field reads, %d opens\n",
+                reads, opens);
     Report("TVX_ReadTotalField", totalMs, totalBytes);
     Report("TVX_CreateProbe", createMs, createBytes);
     return 0;
