@@ -47,6 +47,8 @@ if [[ " $passes " == *" address "* ]]; then
                              $_ .= "# kx38x: time limits stretched\n" if eof' || true
 
   logdir="$(mktemp -d "${TMPDIR:-/tmp}/kx38x-asan.XXXXXX")"
+  # Tests run some programs as an unprivileged user: their reports land here too.
+  chmod 1777 "$logdir"
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:log_path=$logdir/asan"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp:log_path=$logdir/ubsan"
   export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"

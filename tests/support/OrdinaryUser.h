@@ -15,6 +15,7 @@
 #include <string>
 
 #include <grp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,6 +55,9 @@ pid_t Start(Fn fn)
         return pid;
     if (Dropping() && (::setgroups(0, nullptr) != 0 || ::setgid(Gid()) != 0 || ::setuid(Uid()) != 0))
         ::_exit(CannotDrop);
+    // A change of user makes the process undumpable, and LeakSanitizer could
+    // then not stop its threads at exit.
+    ::prctl(PR_SET_DUMPABLE, 1);
     ::_exit(fn());
 }
 
