@@ -203,6 +203,17 @@ QStyleOptionButton ButtonOption(const QPushButton *button)
     return option;
 }
 
+// The style option a group box paints with. initStyleOption is protected:
+// this class only lends its address, which is then called on the real box.
+struct GroupBoxOptions : QGroupBox {
+    static QStyleOptionGroupBox Of(const QGroupBox *box)
+    {
+        QStyleOptionGroupBox option;
+        (box->*(&GroupBoxOptions::initStyleOption))(&option);
+        return option;
+    }
+};
+
 // The columns a button's text may use were the button placed at `geometry`.
 QPair<int, int> ButtonRoom(const QPushButton *button, const QRect &geometry)
 {
@@ -232,18 +243,9 @@ int Excess(const QWidget *widget, const QFont &font, const QRect &geometry)
                        room.first, room.second);
     }
     if (auto *box = qobject_cast<const QGroupBox *>(widget)) {
-        QStyleOptionGroupBox option;
-        option.initFrom(box);
+        QStyleOptionGroupBox option = GroupBoxOptions::Of(box);
         option.rect = LocalRect(geometry);
         option.fontMetrics = QFontMetrics(font);
-        option.text = box->title();
-        option.textAlignment = box->alignment();
-        option.lineWidth = 1;
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        if (box->isCheckable())
-            option.subControls |= QStyle::SC_GroupBoxCheckBox;
-        if (box->isFlat())
-            option.features |= QStyleOptionFrame::Flat;
         const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
         return title.right() - option.rect.right();
     }
@@ -328,8 +330,21 @@ void CollectObstacles(const QWidget *container, const QPoint &offset, const QWid
     }
 }
 
+// The part of `parent` its children may grow into: inside a frame or a
+// group box's frame and title, elsewhere all of it.
+QRect InnerRect(const QWidget *parent)
+{
+    if (auto *box = qobject_cast<const QGroupBox *>(parent)) {
+        const QStyleOptionGroupBox option = GroupBoxOptions::Of(box);
+        return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, box);
+    }
+    if (auto *frame = qobject_cast<const QFrame *>(parent))
+        return frame->contentsRect();
+    return parent->rect();
+}
+
 // How far (left, right) the widget at its form's place `form` may grow
-// without covering another widget or leaving its parent.
+// without covering another widget or leaving its parent's inner part.
 QPair<int, int> FreeRoom(const QWidget *widget, const QRect &form)
 {
     const QWidget *parent = widget->parentWidget();
@@ -337,8 +352,7 @@ QPair<int, int> FreeRoom(const QWidget *widget, const QRect &form)
         return {0, 0};
     if (parent->layout() && parent->layout()->indexOf(const_cast<QWidget *>(widget)) >= 0)
         return {0, 0};  // the layout places it
-    auto *frame = qobject_cast<const QFrame *>(parent);
-    const QRect inner = frame ? frame->contentsRect() : parent->rect();
+    const QRect inner = InnerRect(parent);
     int leftLimit = inner.left();
     int rightLimit = inner.right();
     QList<QRect> obstacles;
@@ -438,7 +452,8 @@ void PinChildFonts(QWidget *box)
     }
 }
 
-// The text to elide and the width it may take, for labels and buttons.
+// The text to elide and the width it may take, for labels, buttons and
+// group-box titles.
 bool ElisionRoom(const QWidget *widget, QString *text, int *width)
 {
     if (auto *label = qobject_cast<const QLabel *>(widget)) {
@@ -451,6 +466,16 @@ bool ElisionRoom(const QWidget *widget, QString *text, int *width)
         const QPair<int, int> room = ButtonRoom(button, button->geometry());
         *text = WithoutMnemonic(button->text());
         *width = room.second - room.first + 1;
+        return true;
+    }
+    if (auto *box = qobject_cast<const QGroupBox *>(widget)) {
+        // The text gives up what the title reaches past the box's edge; the
+        // end of a centred title moves only half as far as its text shrinks,
+        // and keeps a pixel for rounding.
+        *text = WithoutMnemonic(box->title());
+        const int excess = Excess(box, box->font(), box->geometry());
+        const bool centred = HorizontalAlignment(box) & Qt::AlignHCenter;
+        *width = QFontMetrics(box->font()).horizontalAdvance(*text) - (centred ? 2 * excess + 1 : excess);
         return true;
     }
     return false;
@@ -509,6 +534,14 @@ void PaintElided(QPushButton *button, const QString &elided)
     painter.drawControl(QStyle::CE_PushButton, option);
 }
 
+void PaintElided(QGroupBox *box, const QString &elided)
+{
+    QStylePainter painter(box);
+    QStyleOptionGroupBox option = GroupBoxOptions::Of(box);
+    option.text = elided;
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+}
+
 class PaintFitter : public QObject {
 public:
     using QObject::QObject;
@@ -533,6 +566,10 @@ protected:
         }
         if (auto *button = qobject_cast<QPushButton *>(widget)) {
             PaintElided(button, elided);
+            return true;
+        }
+        if (auto *box = qobject_cast<QGroupBox *>(widget)) {
+            PaintElided(box, elided);
             return true;
         }
         return false;
@@ -581,9 +618,11 @@ QRect FormGeometry(const QWidget *widget)
 {
     const QVariant form = widget->property(kFormGeometry);
     const QVariant fitted = widget->property(kFittedGeometry);
-    if (form.isValid() && fitted.isValid() && fitted.toRect() == widget->geometry())
-        return form.toRect();
-    return widget->geometry();
+    const QRect now = widget->geometry();
+    if (!form.isValid() || !fitted.isValid() || fitted.toRect().size() != now.size())
+        return now;  // not fitted yet, or given a new size by the program
+    // A move by the program takes the form's place along, at the form's size.
+    return form.toRect().translated(now.topLeft() - fitted.toRect().topLeft());
 }
 
 bool Fit(QWidget *widget)

@@ -41,7 +41,8 @@ void KeepClearOf(QLabel *value, QLabel *title);
 // otherwise its own text.
 QString ShownText(const QWidget *widget);
 
-// Where the form placed the widget (its geometry before it grew).
+// Where the form placed the widget (its geometry before it grew). A grown
+// widget that the program moves keeps the form's size at its new place.
 QRect FormGeometry(const QWidget *widget);
 
 // Applies the fitting to `widget` now (SetUp's filter does it before each

@@ -5,13 +5,18 @@
 // none; windows that are not the program's own forms are left alone.
 #include "FormTexts.h"
 #include "PaintCounter.h"
+#include "TextFitCheck.h"
 
 #include <QColorDialog>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QtTest>
 
 namespace {
@@ -22,6 +27,48 @@ void SettleFor(int ms)
     timer.start();
     while (timer.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void SetTextOf(QWidget *widget, const QString &text)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        label->setText(text);
+    else if (auto *box = qobject_cast<QGroupBox *>(widget))
+        box->setTitle(text);
+    else
+        static_cast<QPushButton *>(widget)->setText(text);
+}
+
+QString TextOf(const QWidget *widget)
+{
+    if (auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (auto *box = qobject_cast<const QGroupBox *>(widget))
+        return box->title();
+    return static_cast<const QPushButton *>(widget)->text();
+}
+
+// Whether `widget` draws as the same widget of a window that is not fitted
+// would, given `text` as its own text.
+bool DrawsAsIfItsTextWere(QWidget *widget, const QString &text)
+{
+    QWidget plain;
+    QWidget *twin = nullptr;
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        auto *twinLabel = new QLabel(text, &plain);
+        twinLabel->setAlignment(label->alignment());
+        twin = twinLabel;
+    } else if (auto *box = qobject_cast<QGroupBox *>(widget)) {
+        auto *twinBox = new QGroupBox(text, &plain);
+        twinBox->setAlignment(box->alignment());
+        twin = twinBox;
+    } else {
+        twin = new QPushButton(text, &plain);
+    }
+    twin->setFont(widget->font());
+    twin->setGeometry(widget->geometry());
+    plain.resize(widget->window()->size());
+    return widget->grab().toImage() == twin->grab().toImage();
 }
 
 }  // namespace
@@ -35,6 +82,8 @@ private slots:
     void fittingSettles();
     void growsOrElides_data();
     void growsOrElides();
+    void resizeByTheProgramIsTheFormSize();
+    void checkerMeasuresAMovedWidgetByItsForm();
     void linesBreakAsDrawn();
     void otherWindowsLeftAlone();
 };
@@ -49,6 +98,8 @@ void tst_FormTexts::fittingSettles_data()
     QTest::newRow("label too long for any size") << "label" << "KX380 Electric field probe 100 kHz - 6 GHz!" << false;
     QTest::newRow("label that elides") << "label" << "KX380 Electric field probe 100 kHz - 6 GHz!" << true;
     QTest::newRow("button drawn smaller") << "button" << "Schliessen" << false;
+    QTest::newRow("group-box title too long for any size")
+        << "box" << QString::fromUtf8("Netzleitungsunterdrückung und Einstellzeit der Messung") << false;
 }
 
 void tst_FormTexts::fittingSettles()
@@ -67,6 +118,8 @@ void tst_FormTexts::fittingSettles()
         if (elides)
             FormTexts::ElideWhenTooLong(label);
         widget = label;
+    } else if (kind == QLatin1String("box")) {
+        widget = new QGroupBox(text, &window);
     } else {
         widget = new QPushButton(text, &window);
     }
@@ -89,10 +142,7 @@ void tst_FormTexts::fittingSettles()
     QCOMPARE(counter.paints, 0);
 
     // A new text is fitted on its next paint and settles as well.
-    if (auto *label = qobject_cast<QLabel *>(widget))
-        label->setText(text + text);
-    else
-        static_cast<QPushButton *>(widget)->setText(text + text);
+    SetTextOf(widget, text + text);
     SettleFor(200);
     counter.paints = 0;
     SettleFor(300);
@@ -110,35 +160,84 @@ QFont FormFont(double points)
     return font;
 }
 
+// The application's style, with group boxes that keep their children 20 px
+// in from their sides: a frame wider than any difference of font metrics.
+class WideFramedBoxes : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                         const QWidget *widget) const override
+    {
+        const QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        if (control == CC_GroupBox && part == SC_GroupBoxContents)
+            return QRect(20, rect.top(), option->rect.width() - 40, rect.height());
+        return rect;
+    }
+};
+
 }  // namespace
 
 void tst_FormTexts::growsOrElides_data()
 {
-    // A 300 x 60 form; the widget under test at `place`; a neighbour (a
-    // label, or a button inside a frame that draws nothing) at `other`.
-    QTest::addColumn<QString>("kind");
+    // A 300 x 60 form, or a group box that fills it (`inBox`); in it the
+    // widget under test at `place` and its neighbours: a label at `other`,
+    // a button at `other` and another just right of the widget ("buttons"),
+    // or a button at `other` inside a frame that draws nothing over all the
+    // room right of the widget ("clear frame"). Once the widget has been
+    // fitted, the program moves it by `moveBy`.
+    QTest::addColumn<QString>("kind");  // "label", "button" or "box"
     QTest::addColumn<int>("alignment");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QRect>("place");
     QTest::addColumn<QRect>("other");
-    QTest::addColumn<bool>("otherInClearFrame");
+    QTest::addColumn<QString>("neighbours");
+    QTest::addColumn<bool>("inBox");
+    QTest::addColumn<QPoint>("moveBy");
     QTest::addColumn<QString>("expected");  // "right", "left", "either" or "elides"
     const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
     const int right = int(Qt::AlignRight | Qt::AlignVCenter);
+    const int centre = int(Qt::AlignCenter);
     QTest::newRow("left-aligned label grows to the right")
-        << "label" << left << kLong << QRect(10, 10, 40, 20) << QRect(10, 35, 40, 20) << false << "right";
+        << "label" << left << kLong << QRect(10, 10, 40, 20) << QRect(10, 35, 40, 20) << "label" << false << QPoint()
+        << "right";
     QTest::newRow("right-aligned label grows to the left")
-        << "label" << right << kLong << QRect(250, 10, 40, 20) << QRect(250, 35, 40, 20) << false << "left";
+        << "label" << right << kLong << QRect(250, 10, 40, 20) << QRect(250, 35, 40, 20) << "label" << false
+        << QPoint() << "left";
     QTest::newRow("right-aligned label beside its caption elides")
-        << "label" << right << kLong << QRect(250, 10, 40, 20) << QRect(200, 10, 49, 20) << false << "elides";
+        << "label" << right << kLong << QRect(250, 10, 40, 20) << QRect(200, 10, 49, 20) << "label" << false
+        << QPoint() << "elides";
     QTest::newRow("left-aligned label at its parent's edge elides")
-        << "label" << left << kLong << QRect(250, 10, 40, 20) << QRect(10, 35, 40, 20) << false << "elides";
+        << "label" << left << kLong << QRect(250, 10, 40, 20) << QRect(10, 35, 40, 20) << "label" << false
+        << QPoint() << "elides";
     QTest::newRow("left-aligned label does not grow over the widget beside it")
-        << "label" << left << kLong << QRect(10, 10, 40, 20) << QRect(60, 0, 40, 30) << false << "elides";
+        << "label" << left << kLong << QRect(10, 10, 40, 20) << QRect(60, 0, 40, 30) << "label" << false << QPoint()
+        << "elides";
     QTest::newRow("button grows over the empty part of a frame")
-        << "button" << 0 << "Speichern" << QRect(5, 10, 40, 30) << QRect(200, 5, 40, 30) << true << "either";
+        << "button" << 0 << "Speichern" << QRect(5, 10, 40, 30) << QRect(200, 5, 40, 30) << "clear frame" << false
+        << QPoint() << "either";
     QTest::newRow("button between two widgets elides")
-        << "button" << 0 << "Speichern" << QRect(50, 10, 40, 30) << QRect(0, 10, 48, 30) << false << "elides";
+        << "button" << 0 << "Speichern" << QRect(50, 10, 40, 30) << QRect(0, 10, 48, 30) << "buttons" << false
+        << QPoint() << "elides";
+    QTest::newRow("label in a group box grows inside the box")
+        << "label" << left << kLong << QRect(30, 25, 40, 20) << QRect(200, 25, 40, 20) << "label" << true
+        << QPoint() << "right";
+    QTest::newRow("label in a group box does not grow over the box's frame")
+        << "label" << left << kLong << QRect(183, 25, 40, 20) << QRect(30, 25, 40, 20) << "label" << true
+        << QPoint() << "elides";
+    QTest::newRow("group-box title at its parent's edge elides")
+        << "box" << left << kLong << QRect(250, 5, 40, 50) << QRect(10, 35, 40, 20) << "label" << false << QPoint()
+        << "elides";
+    QTest::newRow("centred group-box title between two widgets elides")
+        << "box" << centre << kLong << QRect(100, 5, 100, 50) << QRect(0, 5, 98, 50) << "buttons" << false
+        << QPoint() << "elides";
+    QTest::newRow("grown label that the program moves grows again from its new place")
+        << "label" << left << kLong << QRect(10, 10, 40, 20) << QRect(10, 35, 40, 20) << "label" << false
+        << QPoint(140, 25) << "right";
+    QTest::newRow("grown label that the program moves beside a neighbour elides")
+        << "label" << left << kLong << QRect(10, 10, 40, 20) << QRect(60, 35, 40, 20) << "label" << false
+        << QPoint(0, 25) << "elides";
+    QTest::newRow("grown button that the program moves grows again to the same side")
+        << "button" << 0 << "Speichern" << QRect(250, 10, 40, 30) << QRect(10, 10, 40, 20) << "label" << false
+        << QPoint(-100, 20) << "left";
 }
 
 void tst_FormTexts::growsOrElides()
@@ -148,52 +247,74 @@ void tst_FormTexts::growsOrElides()
     QFETCH(QString, text);
     QFETCH(QRect, place);
     QFETCH(QRect, other);
-    QFETCH(bool, otherInClearFrame);
+    QFETCH(QString, neighbours);
+    QFETCH(bool, inBox);
+    QFETCH(QPoint, moveBy);
     QFETCH(QString, expected);
 
+    WideFramedBoxes boxStyle;
     QWidget window;
     FormTexts::FitTextsOf(&window);
     window.setFont(FormFont(10));
     window.setFixedSize(300, 60);
+    QWidget *parent = &window;
+    if (inBox) {
+        auto *box = new QGroupBox(QStringLiteral("Messbereich"), &window);
+        box->setStyle(&boxStyle);
+        box->setGeometry(window.rect());
+        parent = box;
+    }
     QWidget *widget = nullptr;
     if (kind == QLatin1String("label")) {
-        auto *label = new QLabel(text, &window);
+        auto *label = new QLabel(text, parent);
         label->setAlignment(Qt::Alignment(alignment));
         widget = label;
+    } else if (kind == QLatin1String("box")) {
+        auto *box = new QGroupBox(text, parent);
+        box->setAlignment(alignment & Qt::AlignHorizontal_Mask);
+        widget = box;
     } else {
-        widget = new QPushButton(text, &window);
+        widget = new QPushButton(text, parent);
         widget->setMaximumSize(place.size());  // as a form that fixes the button's size
     }
     widget->setObjectName(QStringLiteral("tested"));
     widget->setGeometry(place);
     QWidget *frame = nullptr;
-    if (otherInClearFrame) {
-        // Over all the room to the right: a frame that draws nothing, with
-        // a button at its far end, as the log window's row of buttons.
-        frame = new QFrame(&window);
-        frame->setGeometry(place.right() + 1, 0, 300 - place.right() - 1, 60);
+    if (neighbours == QLatin1String("clear frame")) {
+        // As the log window's row of buttons.
+        frame = new QFrame(parent);
+        frame->setGeometry(place.right() + 1, 0, parent->width() - place.right() - 1, parent->height());
         auto *button = new QPushButton(QStringLiteral("..."), frame);
         button->setGeometry(other.translated(-frame->x(), 0));
-    } else if (kind == QLatin1String("button") && expected == QLatin1String("elides")) {
-        new QPushButton(QStringLiteral("A"), &window);
-        window.findChildren<QPushButton *>().last()->setGeometry(other);
-        new QPushButton(QStringLiteral("B"), &window);
-        window.findChildren<QPushButton *>().last()->setGeometry(place.right() + 2, place.y(), 40, 30);
+    } else if (neighbours == QLatin1String("buttons")) {
+        (new QPushButton(QStringLiteral("A"), parent))->setGeometry(other);
+        (new QPushButton(QStringLiteral("B"), parent))->setGeometry(place.right() + 2, place.y(), 40, 30);
     } else {
-        (new QLabel(QStringLiteral("Mittel:"), &window))->setGeometry(other);
+        (new QLabel(QStringLiteral("Mittel:"), parent))->setGeometry(other);
     }
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     SettleFor(200);
+    if (!moveBy.isNull()) {
+        // As a form's code moves the widget it sees, at its grown size.
+        QVERIFY(widget->width() > place.width());
+        widget->move(widget->pos() + moveBy);
+        place.translate(moveBy);
+        SettleFor(200);
+    }
 
     const QRect now = widget->geometry();
     QCOMPARE(widget->font().pointSizeF(), FormTexts::MinimumPointSize);
     QCOMPARE(FormTexts::FormGeometry(widget), place);
     const QString shown = FormTexts::ShownText(widget);
+    const QStringList faults = TextOverflows(&window, QStringLiteral("form"), QStringLiteral("de"));
     if (expected == QLatin1String("elides")) {
         QCOMPARE(now, place);
         QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < text.size(), qPrintable(shown));
         QCOMPARE(widget->toolTip(), text);
+        QCOMPARE(TextOf(widget), text);  // the program's own text is kept
+        QVERIFY(DrawsAsIfItsTextWere(widget, shown));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         return;
     }
     QCOMPARE(shown, text);
@@ -201,7 +322,7 @@ void tst_FormTexts::growsOrElides()
     QVERIFY2(now.width() > place.width(), qPrintable(QStringLiteral("%1 px").arg(now.width())));
     QCOMPARE(now.top(), place.top());
     QCOMPARE(now.height(), place.height());
-    QVERIFY(window.rect().contains(now));
+    QVERIFY((inBox ? parent->contentsRect() : window.rect()).contains(now));
     if (expected == QLatin1String("right"))
         QCOMPARE(now.left(), place.left());
     if (expected == QLatin1String("left"))
@@ -210,17 +331,69 @@ void tst_FormTexts::growsOrElides()
         // Into the roomier side, and on top of the frame, so that a click on
         // its grown part reaches it.
         QCOMPARE(now.left(), place.left());
-        QCOMPARE(window.childAt(now.right() - 1, now.center().y()), widget);
+        QCOMPARE(parent->childAt(now.right() - 1, now.center().y()), widget);
     }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
     // A shorter text puts it back where the form placed it, at its size.
-    if (auto *label = qobject_cast<QLabel *>(widget))
-        label->setText(QStringLiteral("Bat."));
-    else
-        static_cast<QPushButton *>(widget)->setText(QStringLiteral("OK"));
+    SetTextOf(widget, kind == QLatin1String("label") ? QStringLiteral("Bat.") : QStringLiteral("OK"));
     SettleFor(200);
     QCOMPARE(widget->geometry(), place);
     QCOMPARE(widget->font().pointSizeF(), 10.0);
+}
+
+void tst_FormTexts::resizeByTheProgramIsTheFormSize()
+{
+    // A grown label that the program gives a size of its own keeps that
+    // size: it is the form's from then on.
+    QWidget window;
+    FormTexts::FitTextsOf(&window);
+    window.setFont(FormFont(10));
+    window.setFixedSize(300, 60);
+    auto *label = new QLabel(kLong, &window);
+    label->setGeometry(10, 10, 40, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    SettleFor(200);
+    QVERIFY(label->width() > 40);
+
+    const QRect resized(20, 30, label->width() + 10, 20);
+    label->setGeometry(resized);
+    SettleFor(200);
+    QCOMPARE(FormTexts::FormGeometry(label), resized);
+    QCOMPARE(label->geometry(), resized);
+}
+
+void tst_FormTexts::checkerMeasuresAMovedWidgetByItsForm()
+{
+    // A grown label that the program moves onto the field beside it covers
+    // the field at its grown size until it is fitted again; there the form
+    // placed it clear of the field.
+    QWidget window;
+    FormTexts::FitTextsOf(&window);
+    window.setFont(FormFont(10));
+    window.setFixedSize(300, 60);
+    auto *label = new QLabel(kLong, &window);
+    label->setObjectName(QStringLiteral("tested"));
+    label->setGeometry(10, 10, 40, 20);
+    auto *field = new QLineEdit(&window);
+    field->setObjectName(QStringLiteral("field"));
+    field->setGeometry(60, 35, 60, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    SettleFor(200);
+    QVERIFY(label->width() > 60);
+
+    label->move(10, 35);
+    const QStringList faults = TextOverflows(&window, QStringLiteral("form"), QStringLiteral("de"));
+    QVERIFY2(faults.size() == 1 && faults.first().endsWith(QStringLiteral(", over field")),
+             faults.isEmpty() ? "no fault found" : qPrintable(faults.join(QLatin1Char('\n'))));
+
+    // Fitted again at its new place, it elides instead.
+    SettleFor(200);
+    QCOMPARE(label->geometry(), QRect(10, 35, 40, 20));
+    const QStringList after = TextOverflows(&window, QStringLiteral("form"), QStringLiteral("de"));
+    QVERIFY2(after.isEmpty(), qPrintable(after.join(QLatin1Char('\n'))));
 }
 
 void tst_FormTexts::linesBreakAsDrawn()

@@ -183,6 +183,8 @@ void DrawingWidgets(const QWidget *container, const QPoint &offset, const QWidge
 
 // The offence of a widget that has grown past its parent's edge or over
 // another widget it did not cover where the form placed it, or nothing.
+// Where the form placed it follows the program's moves of the widget, at
+// the form's size (FormGeometry).
 QString GrownOver(const QString &window, const QWidget *widget, const QString &language, const QWidget *top)
 {
     const QRect form = FormTexts::FormGeometry(widget);
@@ -287,13 +289,18 @@ QStringList TextOverflows(QWidget *window, const QString &windowName, const QStr
     for (QGroupBox *box : window->findChildren<QGroupBox *>()) {
         if (!Shown(box, window) || box->title().isEmpty())
             continue;
+        const QString shown = FormTexts::ShownText(box);
         QStyleOptionGroupBox option;
         GroupBoxOptions::Init(box, &option);
+        option.text = shown;
         const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
         if (title.right() > box->rect().right())
-            out << Line(windowName, box, language, box->title(), title.right() + 1, box->width());
+            out << Line(windowName, box, language, shown, title.right() + 1, box->width());
         if (const QString small = TooSmall(windowName, box, language, box->title()); !small.isEmpty())
             out << small;
+        const QString whole = Stripped(box->title());
+        if (const QString tip = ElidedWithoutTip(windowName, box, language, whole, Stripped(shown)); !tip.isEmpty())
+            out << tip;
         if (const QString grown = GrownOver(windowName, box, language, window); !grown.isEmpty())
             out << grown;
     }
