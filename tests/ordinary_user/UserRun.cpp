@@ -13,11 +13,13 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <cstdlib>
+#include <cstring>
 
 #include <unistd.h>
 
 namespace {
+
+const char *const ProgramOption = "--program";
 
 // Where Qt SerialPort and our serial layer keep the lock of a device.
 QString LockFileOf(const QString &device)
@@ -29,7 +31,7 @@ QString LockFileOf(const QString &device)
 
 }  // namespace
 
-PortAfterwards RunAndReopen(int com, kx38x::ProbeSimConfig config, const std::function<int()> &program)
+PortAfterwards RunAndReopen(int com, kx38x::ProbeSimConfig config, const QString &ending)
 {
     PortAfterwards after;
     QTemporaryDir ports(QDir::tempPath() + QStringLiteral("/kx38x-ports-XXXXXX"));
@@ -49,21 +51,14 @@ PortAfterwards RunAndReopen(int com, kx38x::ProbeSimConfig config, const std::fu
     }
     qputenv(kx38x::kPortsFolderVariable, QByteArray::fromStdString(folder));
 
+    const QByteArray self = QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
+    const QByteArray endingArg = ending.toLocal8Bit();
     after.programExit = ordinaryuser::Run([&] {
         ::alarm(90);
         if (::chdir(workPath.constData()) != 0)
             return 1;
-        int code;
-        {
-            int argc = 1;
-            char name[] = "program";
-            char *argv[] = {name, nullptr};
-            QApplication app(argc, argv);
-            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-            FormTexts::SetUp();
-            code = program();
-        }
-        std::exit(code);
+        ::execl(self.constData(), "program", ProgramOption, endingArg.constData(), static_cast<char *>(nullptr));
+        return 2;
     });
 
     const std::string port = "COM" + std::to_string(com);
@@ -97,4 +92,17 @@ void ActWhen(std::function<bool()> ready, std::function<void()> act)
         act();
     });
     timer->start(20);
+}
+
+int UserRunMain(int argc, char **argv, QObject *tests, const std::function<int(const QString &)> &program)
+{
+    if (argc == 3 && std::strcmp(argv[1], ProgramOption) == 0) {
+        const QString ending = QString::fromLocal8Bit(argv[2]);
+        int programArgc = 1;
+        QApplication app(programArgc, argv);
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        FormTexts::SetUp();
+        return program(ending);
+    }
+    return QTest::qExec(tests, argc, argv);
 }

@@ -8,23 +8,20 @@
 #include <QApplication>
 #include <QtTest>
 
-enum class Ending { Exit, CloseBox };
-Q_DECLARE_METATYPE(Ending)
-
 namespace {
 
 constexpr int Com = 4;
 
-// The utility as its main runs it with "COM=4", ended once the probe is
-// shown.
-int RunSetAdd(Ending ending)
+// The utility as its main runs it with "COM=4", ended by Exit or the close
+// box once the probe is shown.
+int RunSetAdd(const QString &ending)
 {
     SetAddGui window(QStringList{QStringLiteral("COM=%1").arg(Com)});
     if (!window.FormLoad())
         return 1;
     window.show();
     ActWhen([&] { return window.ProbeOnline; }, [&] {
-        if (ending == Ending::Exit)
+        if (ending == QLatin1String("Exit"))
             QTest::mouseClick(window.CBExit, Qt::LeftButton);
         else
             window.close();
@@ -43,16 +40,16 @@ private slots:
 
 void TestSetAddEnds::endings_data()
 {
-    QTest::addColumn<Ending>("ending");
-    QTest::newRow("Exit") << Ending::Exit;
-    QTest::newRow("closeBox") << Ending::CloseBox;
+    QTest::addColumn<QString>("ending");
+    for (const char *ending : {"Exit", "closeBox"})
+        QTest::newRow(ending) << QString::fromLatin1(ending);
 }
 
 void TestSetAddEnds::endings()
 {
-    QFETCH(Ending, ending);
-    VerifyPortGivenBack(RunAndReopen(Com, kx38x::ProbeSimConfig(), [ending] { return RunSetAdd(ending); }));
+    QFETCH(QString, ending);
+    VerifyPortGivenBack(RunAndReopen(Com, kx38x::ProbeSimConfig(), ending));
 }
 
-QTEST_APPLESS_MAIN(TestSetAddEnds)
+KX38X_USER_RUN_MAIN(TestSetAddEnds, RunSetAdd)
 #include "tst_SetAddEnds.moc"

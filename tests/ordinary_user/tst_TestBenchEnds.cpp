@@ -9,24 +9,22 @@
 #include <QPushButton>
 #include <QtTest>
 
-enum class Ending { Exit, CloseBoxWhilePolling };
-Q_DECLARE_METATYPE(Ending)
-
 namespace {
 
-// The bench connects on COM1; its main ends by returning.
-int RunTestBench(Ending ending)
+// The bench as its main runs it (it connects on COM1): Connect, then Exit,
+// or Total Field and the close box once a reading is shown.
+int RunTestBench(const QString &ending)
 {
     TestDllForm form;
     form.show();
     auto click = [&form](int index) { QTest::mouseClick(form.cmdExec[index], Qt::LeftButton); };
-    ActWhen([] { return true; }, [=] { click(0); });  // Connect
+    ActWhen([] { return true; }, [=] { click(0); });
     ActWhen([&form] { return form.cmdExec[1]->isEnabled(); }, [=, &form] {
-        if (ending == Ending::Exit) {
+        if (ending == QLatin1String("Exit")) {
             click(9);
             return;
         }
-        click(6);  // Total Field
+        click(6);
         ActWhen([&form] { return form.lbDisplay[0]->text() == QLatin1String("50"); }, [&form] { form.close(); });
     });
     return QApplication::exec();
@@ -43,16 +41,16 @@ private slots:
 
 void TestTestBenchEnds::endings_data()
 {
-    QTest::addColumn<Ending>("ending");
-    QTest::newRow("Exit") << Ending::Exit;
-    QTest::newRow("closeBoxWhilePolling") << Ending::CloseBoxWhilePolling;
+    QTest::addColumn<QString>("ending");
+    for (const char *ending : {"Exit", "closeBoxWhilePolling"})
+        QTest::newRow(ending) << QString::fromLatin1(ending);
 }
 
 void TestTestBenchEnds::endings()
 {
-    QFETCH(Ending, ending);
-    VerifyPortGivenBack(RunAndReopen(1, kx38x::ProbeSimConfig(), [ending] { return RunTestBench(ending); }));
+    QFETCH(QString, ending);
+    VerifyPortGivenBack(RunAndReopen(1, kx38x::ProbeSimConfig(), ending));
 }
 
-QTEST_APPLESS_MAIN(TestTestBenchEnds)
+KX38X_USER_RUN_MAIN(TestTestBenchEnds, RunTestBench)
 #include "tst_TestBenchEnds.moc"

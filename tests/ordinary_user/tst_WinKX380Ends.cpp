@@ -13,17 +13,16 @@
 #include <QPushButton>
 #include <QtTest>
 
-enum class Ending { Exit, CloseBox, LanguageChange, DeclinedReconnect };
-Q_DECLARE_METATYPE(Ending)
-
 namespace {
 
 constexpr int Com = 3;
 
 QString CommandLine() { return QStringLiteral("COM=%1").arg(Com); }
 
-// The program as its main starts it with "COM=3", ended as a user ends it.
-int RunWinKX380(Ending ending)
+// The program as its main starts it with "COM=3", ended as a user ends it:
+// Exit or the close box answered Yes, a language change, or no to the
+// reconnect question after the probe never answered.
+int RunWinKX380(const QString &ending)
 {
     MainWindow::CommandLineSource = &CommandLine;
     MessageBoxAnswerer answerer;  // the restart notice: its one button
@@ -38,20 +37,14 @@ int RunWinKX380(Ending ending)
     QObject::connect(qApp, &QApplication::lastWindowClosed, qApp, &QApplication::quit);
     ActWhen([] { return ProbeLink.InitDone; }, [ending] {
         GuiKX38x *main = GuiKX38xWindow;
-        switch (ending) {
-        case Ending::Exit:
+        if (ending == QLatin1String("Exit")) {
             QTest::mousePress(main->findChild<QPushButton *>(QStringLiteral("cmdExit")), Qt::LeftButton);
-            break;
-        case Ending::CloseBox:
+        } else if (ending == QLatin1String("closeBox")) {
             main->close();
-            break;
-        case Ending::LanguageChange:
+        } else if (ending == QLatin1String("languageChange")) {
             for (QAction *entry : main->findChild<QMenu *>(QStringLiteral("menuLanguages"))->actions())
                 if (entry->data().toString() == QLatin1String("de"))
                     entry->trigger();
-            break;
-        case Ending::DeclinedReconnect:
-            break;  // the probe never answers
         }
     });
     QApplication::exec();
@@ -69,21 +62,19 @@ private slots:
 
 void TestWinKX380Ends::endings_data()
 {
-    QTest::addColumn<Ending>("ending");
-    QTest::newRow("Exit") << Ending::Exit;
-    QTest::newRow("closeBox") << Ending::CloseBox;
-    QTest::newRow("languageChange") << Ending::LanguageChange;
-    QTest::newRow("declinedReconnect") << Ending::DeclinedReconnect;
+    QTest::addColumn<QString>("ending");
+    for (const char *ending : {"Exit", "closeBox", "languageChange", "declinedReconnect"})
+        QTest::newRow(ending) << QString::fromLatin1(ending);
 }
 
 void TestWinKX380Ends::endings()
 {
-    QFETCH(Ending, ending);
+    QFETCH(QString, ending);
     kx38x::ProbeSimConfig config;
-    if (ending == Ending::DeclinedReconnect)
+    if (ending == QLatin1String("declinedReconnect"))
         config.fault = kx38x::SimFault::Silent;
-    VerifyPortGivenBack(RunAndReopen(Com, config, [ending] { return RunWinKX380(ending); }));
+    VerifyPortGivenBack(RunAndReopen(Com, config, ending));
 }
 
-QTEST_APPLESS_MAIN(TestWinKX380Ends)
+KX38X_USER_RUN_MAIN(TestWinKX380Ends, RunWinKX380)
 #include "tst_WinKX380Ends.moc"
