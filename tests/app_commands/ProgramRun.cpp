@@ -45,8 +45,8 @@ ProgramRun::ProgramRun(const kx38x::ProbeSimConfig &config) : config_(config)
 ProgramRun::~ProgramRun()
 {
     GuiKX38x::SetProcessExitHook({});
-    // The program leaves its port to the end of the process; a test closes
-    // it, so that no lock file of the port outlives the test.
+    // A run that the script ended, not the program, still holds its port:
+    // closed here, so that no lock file of the port outlives the test.
     if (window_ && window_->port)
         window_->port->close();
     // One test may start the program several times: each run takes its

@@ -33,12 +33,34 @@ inline bool Dropping() { return ::geteuid() == 0; }
 inline uid_t Uid() { return Dropping() ? uid_t(65534) : ::geteuid(); }
 inline gid_t Gid() { return Dropping() ? gid_t(65534) : ::getegid(); }
 
+// Removes the lock file of `device` ("/var/lock/LCK..pts_3") when the
+// process that wrote it is gone. A program killed as root leaves one that
+// no other user may remove from the sticky lock folder, and a pty number
+// comes round again.
+inline void RemoveStaleLock(const std::string &device)
+{
+    std::string name = device.compare(0, 5, "/dev/") == 0 ? device.substr(5) : device;
+    for (char &c : name)
+        if (c == '/')
+            c = '_';
+    const std::string path = "/var/lock/LCK.." + name;
+    long pid = 0;
+    if (std::FILE *file = std::fopen(path.c_str(), "r")) {
+        if (std::fscanf(file, "%ld", &pid) != 1)
+            pid = 0;
+        std::fclose(file);
+        if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            std::remove(path.c_str());
+    }
+}
+
 // The virtual probe's pty device and the folders on the way to its link made
 // usable by the user, as they are for a user who runs the probe himself.
 inline bool HandLineTo(const std::string &device, const std::string &folder)
 {
     if (!Dropping())
         return true;
+    RemoveStaleLock(device);
     return ::chown(device.c_str(), Uid(), Gid()) == 0 && ::chmod(device.c_str(), 0600) == 0 &&
            ::chmod(folder.c_str(), 0755) == 0;
 }
