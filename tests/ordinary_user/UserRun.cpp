@@ -21,41 +21,48 @@ namespace {
 
 const char *const ProgramOption = "--program";
 
-// Where Qt SerialPort and our serial layer keep the lock of a device.
-QString LockFileOf(const QString &device)
+}  // namespace
+
+UserProbe::UserProbe(int com, const kx38x::ProbeSimConfig &config)
+    : ports_(QDir::tempPath() + QStringLiteral("/kx38x-ports-XXXXXX")),
+      work_(QDir::tempPath() + QStringLiteral("/kx38x-user-XXXXXX")),
+      sim_(config),
+      workPath_(QFile::encodeName(work_.path()))
 {
-    QString name = device.startsWith(QLatin1String("/dev/")) ? device.mid(5) : device;
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return QStringLiteral("/var/lock/LCK..") + name;
+    const std::string folder = QFile::encodeName(ports_.path()).toStdString();
+    if (!ports_.isValid() || !work_.isValid() || !sim_.Start(folder, com)) {
+        error_ = QStringLiteral("no probe: ") + QString::fromStdString(sim_.ErrorText());
+        return;
+    }
+    if (!ordinaryuser::HandLineTo(sim_.SlavePath(), folder) ||
+        (ordinaryuser::Dropping() && ::chown(workPath_.constData(), ordinaryuser::Uid(), ordinaryuser::Gid()) != 0)) {
+        error_ = QStringLiteral("the line or the working folder could not be handed to the user");
+        return;
+    }
+    qputenv(kx38x::kPortsFolderVariable, QByteArray::fromStdString(folder));
 }
 
-}  // namespace
+UserProbe::~UserProbe()
+{
+    sim_.Stop();
+    qunsetenv(kx38x::kPortsFolderVariable);
+}
 
 PortAfterwards RunAndReopen(int com, kx38x::ProbeSimConfig config, const QString &ending)
 {
     PortAfterwards after;
-    QTemporaryDir ports(QDir::tempPath() + QStringLiteral("/kx38x-ports-XXXXXX"));
-    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/kx38x-user-XXXXXX"));
     config.freeLineAfterClose = false;
-    kx38x::ProbeSimulator sim(config);
-    const std::string folder = QFile::encodeName(ports.path()).toStdString();
-    const QByteArray workPath = QFile::encodeName(work.path());
-    if (!ports.isValid() || !work.isValid() || !sim.Start(folder, com)) {
-        qWarning("no probe: %s", sim.ErrorText().c_str());
+    UserProbe probe(com, config);
+    if (!probe.Error().isEmpty()) {
+        qWarning("%s", qPrintable(probe.Error()));
         return after;
     }
-    if (!ordinaryuser::HandLineTo(sim.SlavePath(), folder) ||
-        (ordinaryuser::Dropping() && ::chown(workPath.constData(), ordinaryuser::Uid(), ordinaryuser::Gid()) != 0)) {
-        qWarning("the line or the folder could not be handed to the user");
-        return after;
-    }
-    qputenv(kx38x::kPortsFolderVariable, QByteArray::fromStdString(folder));
 
     const QByteArray self = QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
     const QByteArray endingArg = ending.toLocal8Bit();
     after.programExit = ordinaryuser::Run([&] {
         ::alarm(90);
-        if (::chdir(workPath.constData()) != 0)
+        if (::chdir(probe.WorkPath().constData()) != 0)
             return 1;
         ::execl(self.constData(), "program", ProgramOption, endingArg.constData(), static_cast<char *>(nullptr));
         return 2;
@@ -69,9 +76,7 @@ PortAfterwards RunAndReopen(int com, kx38x::ProbeSimConfig config, const QString
         line.Close();
         return 0;
     });
-    after.lockFileLeft = QFile::exists(LockFileOf(QString::fromStdString(sim.SlavePath())));
-    sim.Stop();
-    qunsetenv(kx38x::kPortsFolderVariable);
+    after.lockFileLeft = QFile::exists(QString::fromStdString(ordinaryuser::LockFilePath(probe.Sim().SlavePath())));
     return after;
 }
 

@@ -10,11 +10,36 @@
 
 #include "ProbeSimulator.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
 
 class QObject;
+
+// The virtual probe on COM<com> in a ports folder of its own, which
+// KX38X_PORTS names while this lives, with its line and a fresh working
+// folder handed to the user.
+class UserProbe {
+public:
+    UserProbe(int com, const kx38x::ProbeSimConfig &config);
+    ~UserProbe();
+    UserProbe(const UserProbe &) = delete;
+    UserProbe &operator=(const UserProbe &) = delete;
+
+    QString Error() const { return error_; }  // "" once it is ready
+    kx38x::ProbeSimulator &Sim() { return sim_; }
+    // The working folder, for chdir() in the user's process.
+    const QByteArray &WorkPath() const { return workPath_; }
+
+private:
+    QTemporaryDir ports_;
+    QTemporaryDir work_;
+    kx38x::ProbeSimulator sim_;
+    QByteArray workPath_;
+    QString error_;
+};
 
 struct PortAfterwards {
     int programExit = -1;     // the program's exit code, or ordinaryuser::KilledBy + signal
@@ -22,9 +47,8 @@ struct PortAfterwards {
     bool lockFileLeft = true; // the port's "LCK.." file is still there
 };
 
-// Starts the probe on COM<com>, hands its line and a fresh working folder to
-// the user and runs the program, ended as `ending` says, as that user in
-// that folder. The program is killed after 90 s. Then the same user opens
+// Runs the program, ended as `ending` says, as the user of a UserProbe on
+// COM<com>, in its working folder. The program is killed after 90 s. Then the same user opens
 // the port.
 PortAfterwards RunAndReopen(int com, kx38x::ProbeSimConfig config, const QString &ending);
 

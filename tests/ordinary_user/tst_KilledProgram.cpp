@@ -3,15 +3,13 @@
 // line once the program's side is closed, so the user's next program gets
 // the port and reaches the probe. Only a line that a running program holds
 // stays busy.
+#include "UserRun.h"
+
 #include "OrdinaryUser.h"
-#include "PortNames.h"
-#include "ProbeSimulator.h"
 #include "TVX_KX38X.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtTest>
 
@@ -63,39 +61,31 @@ void TestKilledProgram::nextProgramGetsThePort()
 {
     QFETCH(int, signal);
     QFETCH(int, next);
-    QTemporaryDir ports(QDir::tempPath() + QStringLiteral("/kx38x-ports-XXXXXX"));
-    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/kx38x-user-XXXXXX"));
-    QVERIFY(ports.isValid() && work.isValid());
-    const std::string folder = QFile::encodeName(ports.path()).toStdString();
-    const QByteArray workPath = QFile::encodeName(work.path());
-    kx38x::ProbeSimulator sim;
-    QVERIFY2(sim.Start(folder, Com), sim.ErrorText().c_str());
-    QVERIFY(ordinaryuser::HandLineTo(sim.SlavePath(), folder));
-    if (ordinaryuser::Dropping())
-        QVERIFY(::chown(workPath.constData(), ordinaryuser::Uid(), ordinaryuser::Gid()) == 0);
-    qputenv(kx38x::kPortsFolderVariable, QByteArray::fromStdString(folder));
+    UserProbe probe(Com, kx38x::ProbeSimConfig());
+    QVERIFY2(probe.Error().isEmpty(), qPrintable(probe.Error()));
+    kx38x::ProbeSimulator &sim = probe.Sim();
 
     const pid_t program = ordinaryuser::Start([&] {
-        if (::chdir(workPath.constData()) != 0)
+        if (::chdir(probe.WorkPath().constData()) != 0)
             return 1;
         ::execl(WINKX380_EXE, "WinKX380", "COM=5", static_cast<char *>(nullptr));
         return 2;
     });
     QVERIFY(program > 0);
-    const bool measuring = sim.WaitForFrame("#00?T*", 30000, 2);
-    if (signal || !measuring)
-        ::kill(program, signal ? signal : SIGKILL);
-    if (signal)
+    bool running = true;
+    const auto end = qScopeGuard([&] {  // whatever the checks find
+        if (running) {
+            ::kill(program, SIGKILL);
+            ordinaryuser::Wait(program);
+        }
+    });
+    QVERIFY2(sim.WaitForFrame("#00?T*", 30000, 2), "WinKX380 did not measure");
+    if (signal) {
+        ::kill(program, signal);
+        running = false;
         QCOMPARE(ordinaryuser::Wait(program), ordinaryuser::KilledBy + signal);
-    QVERIFY2(measuring, "WinKX380 did not measure");
-
-    QCOMPARE(ordinaryuser::Run(NextProgram), next);
-    if (!signal) {
-        ::kill(program, SIGKILL);
-        ordinaryuser::Wait(program);
     }
-    sim.Stop();
-    qunsetenv(kx38x::kPortsFolderVariable);
+    QCOMPARE(ordinaryuser::Run(NextProgram), next);
 }
 
 QTEST_APPLESS_MAIN(TestKilledProgram)

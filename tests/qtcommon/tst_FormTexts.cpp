@@ -160,6 +160,24 @@ QFont FormFont(double points)
     return font;
 }
 
+// A fitted 300 x 60 form in the 10 pt form font, shown, with the long text
+// in a label the form placed at (10, 10, 40, 20); null when the window is
+// not shown.
+QLabel *ShownWithLongLabel(QWidget *window)
+{
+    FormTexts::FitTextsOf(window);
+    window->setFont(FormFont(10));
+    window->setFixedSize(300, 60);
+    auto *label = new QLabel(kLong, window);
+    label->setObjectName(QStringLiteral("tested"));
+    label->setGeometry(10, 10, 40, 20);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    SettleFor(200);
+    return label;
+}
+
 // The application's style, with group boxes that keep their children 20 px
 // in from their sides: a frame wider than any difference of font metrics.
 class WideFramedBoxes : public QProxyStyle {
@@ -347,15 +365,8 @@ void tst_FormTexts::resizeByTheProgramIsTheFormSize()
     // A grown label that the program gives a size of its own keeps that
     // size: it is the form's from then on.
     QWidget window;
-    FormTexts::FitTextsOf(&window);
-    window.setFont(FormFont(10));
-    window.setFixedSize(300, 60);
-    auto *label = new QLabel(kLong, &window);
-    label->setGeometry(10, 10, 40, 20);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    SettleFor(200);
-    QVERIFY(label->width() > 40);
+    QLabel *label = ShownWithLongLabel(&window);
+    QVERIFY(label && label->width() > 40);
 
     const QRect resized(20, 30, label->width() + 10, 20);
     label->setGeometry(resized);
@@ -370,19 +381,11 @@ void tst_FormTexts::checkerMeasuresAMovedWidgetByItsForm()
     // the field at its grown size until it is fitted again; there the form
     // placed it clear of the field.
     QWidget window;
-    FormTexts::FitTextsOf(&window);
-    window.setFont(FormFont(10));
-    window.setFixedSize(300, 60);
-    auto *label = new QLabel(kLong, &window);
-    label->setObjectName(QStringLiteral("tested"));
-    label->setGeometry(10, 10, 40, 20);
     auto *field = new QLineEdit(&window);
     field->setObjectName(QStringLiteral("field"));
     field->setGeometry(60, 35, 60, 20);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    SettleFor(200);
-    QVERIFY(label->width() > 60);
+    QLabel *label = ShownWithLongLabel(&window);
+    QVERIFY(label && label->width() > 60);
 
     label->move(10, 35);
     const QStringList faults = TextOverflows(&window, QStringLiteral("form"), QStringLiteral("de"));

@@ -33,17 +33,23 @@ inline bool Dropping() { return ::geteuid() == 0; }
 inline uid_t Uid() { return Dropping() ? uid_t(65534) : ::geteuid(); }
 inline gid_t Gid() { return Dropping() ? gid_t(65534) : ::getegid(); }
 
-// Removes the lock file of `device` ("/var/lock/LCK..pts_3") when the
-// process that wrote it is gone. A program killed as root leaves one that
-// no other user may remove from the sticky lock folder, and a pty number
-// comes round again.
-inline void RemoveStaleLock(const std::string &device)
+// The lock file that Qt SerialPort and our serial layer take for `device`
+// ("/dev/pts/3": "/var/lock/LCK..pts_3").
+inline std::string LockFilePath(const std::string &device)
 {
     std::string name = device.compare(0, 5, "/dev/") == 0 ? device.substr(5) : device;
     for (char &c : name)
         if (c == '/')
             c = '_';
-    const std::string path = "/var/lock/LCK.." + name;
+    return "/var/lock/LCK.." + name;
+}
+
+// Removes the lock file of `device` when the process that wrote it is gone.
+// A program killed as root leaves one that no other user may remove from the
+// sticky lock folder, and a pty number comes round again.
+inline void RemoveStaleLock(const std::string &device)
+{
+    const std::string path = LockFilePath(device);
     long pid = 0;
     if (std::FILE *file = std::fopen(path.c_str(), "r")) {
         if (std::fscanf(file, "%ld", &pid) != 1)
