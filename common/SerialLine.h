@@ -115,4 +115,11 @@ private:
     Impl *d;
 };
 
+#ifndef _WIN32
+// The lock file that Qt SerialPort uses, and SerialLine takes, for this
+// device ("/dev/pts/3": "/var/lock/LCK..pts_3" where /var/lock is usable),
+// "" when no lock folder is usable.
+std::string PortLockFilePath(const std::string &device);
+#endif
+
 }  // namespace kx38x

@@ -105,25 +105,6 @@ bool DirectoryUsable(const std::string &dir, const std::string &file)
     return access((dir + file).c_str(), F_OK) == 0 || access(dir.c_str(), W_OK) == 0;
 }
 
-// The lock file path that Qt SerialPort uses for this device, "" when no
-// lock directory is usable.
-std::string LockFilePath(const std::string &device)
-{
-    std::string name = device.compare(0, 5, "/dev/") == 0 ? device.substr(5) : device;
-    for (char &c : name)
-        if (c == '/')
-            c = '_';
-    const std::string file = "/LCK.." + name;
-    std::vector<std::string> dirs = {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp",
-                                     "/tmp", "/var/tmp", "/var/lock/lockdev", "/run/lock"};
-    const char *tmp = std::getenv("TMPDIR");
-    dirs.push_back(tmp && *tmp ? std::string(tmp) : std::string("/tmp"));
-    for (const std::string &dir : dirs)
-        if (DirectoryUsable(dir, file))
-            return dir + file;
-    return std::string();
-}
-
 bool ProcessRunning(long pid)
 {
     return pid > 0 && pid <= INT_MAX && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
@@ -205,6 +186,23 @@ int PollMs(Clock::duration left)
 
 }  // namespace
 
+std::string PortLockFilePath(const std::string &device)
+{
+    std::string name = device.compare(0, 5, "/dev/") == 0 ? device.substr(5) : device;
+    for (char &c : name)
+        if (c == '/')
+            c = '_';
+    const std::string file = "/LCK.." + name;
+    std::vector<std::string> dirs = {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp",
+                                     "/tmp", "/var/tmp", "/var/lock/lockdev", "/run/lock"};
+    const char *tmp = std::getenv("TMPDIR");
+    dirs.push_back(tmp && *tmp ? std::string(tmp) : std::string("/tmp"));
+    for (const std::string &dir : dirs)
+        if (DirectoryUsable(dir, file))
+            return dir + file;
+    return std::string();
+}
+
 struct SerialLine::Impl {
     int fd = -1;
     int lockFd = -1;
@@ -224,7 +222,7 @@ struct SerialLine::Impl {
     // or the lock cannot be made.
     bool Lock(const std::string &device)
     {
-        lockPath = LockFilePath(device);
+        lockPath = PortLockFilePath(device);
         if (lockPath.empty())
             return true;  // no lock directory on this system: TIOCEXCL only
         for (int tries = 0; tries < 3; ++tries) {

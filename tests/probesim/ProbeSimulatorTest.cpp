@@ -2,6 +2,7 @@
 #include "ProbeLine.h"
 #include "ProbeProtocol.h"
 #include "ProbeSimulator.h"
+#include "SerialLine.h"
 
 #include <gtest/gtest.h>
 
@@ -527,25 +528,109 @@ TEST(ProbeSimStart, FailsCleanlyWhenTheNameIsTaken)
     EXPECT_TRUE(S_ISREG(st.st_mode));
 }
 
-// A program of an ordinary user opens the line, makes it exclusive as Qt
-// SerialPort does, and then ends without giving the flag back (killed, or
-// ended without closing) or keeps running while someone else opens and
-// closes the line. The next program of the same user then tries to open the
-// line for up to a second and asks the probe for its version.
+// A program of an ordinary user, in a forked child: it opens the line and
+// then takes one step at a time as the test asks, answering each.
+class LineHolder {
+public:
+    enum Step : char { MakeExclusive = 'x', CloseLine = 'c', End = 'e' };
+
+    explicit LineHolder(const std::string &link)
+    {
+        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
+            return;
+        pid = ordinaryuser::Start([&] {
+            ::close(toChild[1]);
+            ::close(fromChild[0]);
+            const int fd = ::open(link.c_str(), O_RDWR | O_NOCTTY);
+            if (fd < 0)
+                return 1;
+            for (;;) {
+                (void)!::write(fromChild[1], "", 1);
+                char step = End;
+                if (::read(toChild[0], &step, 1) != 1 || step == End)
+                    return 0;  // whatever it still holds, the kernel closes
+                if (step == MakeExclusive && ::ioctl(fd, TIOCEXCL) != 0)
+                    return 1;
+                if (step == CloseLine)
+                    ::close(fd);
+            }
+        });
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+    }
+    ~LineHolder()
+    {
+        Kill();
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+    }
+
+    // The line open, or the step taken.
+    bool Done()
+    {
+        char answer;
+        return ::read(fromChild[0], &answer, 1) == 1;
+    }
+    bool Tell(Step step) { return ::write(toChild[1], &step, 1) == 1; }
+    bool Do(Step step) { return Tell(step) && Done(); }
+    int Wait()
+    {
+        const int status = ordinaryuser::Wait(pid);
+        pid = -1;
+        return status;
+    }
+    void Kill()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            Wait();
+        }
+    }
+
+private:
+    int toChild[2] = {-1, -1}, fromChild[2] = {-1, -1};
+    pid_t pid = -1;
+};
+
+enum Next { Reached = 0, Busy = 1, NoAnswer = 2 };
+
+// The next program of an ordinary user: it tries to open the line for up to
+// a second and asks the probe for its version.
+int NextProgram(const std::string &link)
+{
+    return ordinaryuser::Run([&] {
+        const Clock::time_point start = Clock::now();
+        for (;;) {
+            ProbeLine line(link);
+            if (line.Open())
+                return line.Ask("#00?v*") == "vKX380:1.05 03/18;" ? int(Reached) : int(NoAnswer);
+            if (errno != EBUSY || MsSince(start) > 1000)
+                return int(Busy);
+            ::usleep(10000);
+        }
+    });
+}
+
+// Programs of an ordinary user open the line, and one makes it exclusive as
+// Qt SerialPort does. Then they end without giving the flag back (killed, or
+// ended without closing), close it, or keep it while someone else opens and
+// closes the line. Then comes the next program of the same user.
 TEST(ProbeSimLine, FreeForTheNextProgramOfAnOrdinaryUser)
 {
-    enum class Holder { Killed, ExitedHoldingFlag, Running };
-    enum Next { Reached = 0, Busy = 1, NoAnswer = 2 };
+    enum class Holders { Killed, ExitedHoldingFlag, Running, TwoClosingAtOnce };
     const struct Case {
         const char *name;
-        Holder holder;
+        Holders holders;
         bool freeLineAfterClose;
         int next;
     } cases[] = {
-        {"killed", Holder::Killed, true, Reached},
-        {"exited holding the flag", Holder::ExitedHoldingFlag, true, Reached},
-        {"running while another open closes", Holder::Running, true, Busy},
-        {"killed, line not freed by the probe", Holder::Killed, false, Busy},
+        {"killed", Holders::Killed, true, Reached},
+        {"exited holding the flag", Holders::ExitedHoldingFlag, true, Reached},
+        {"running while another open closes", Holders::Running, true, Busy},
+        {"killed, line not freed by the probe", Holders::Killed, false, Busy},
+        // The second opened before the first made the line exclusive; both
+        // close and keep running.
+        {"two programs close at once", Holders::TwoClosingAtOnce, true, Reached},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -557,46 +642,126 @@ TEST(ProbeSimLine, FreeForTheNextProgramOfAnOrdinaryUser)
         ASSERT_TRUE(ordinaryuser::HandLineTo(sim.SlavePath(), dir.Path()));
         const std::string link = sim.LinkPath();
 
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t holder = ordinaryuser::Start([&] {
-            const int fd = ::open(link.c_str(), O_RDWR | O_NOCTTY);
-            if (fd < 0 || ::ioctl(fd, TIOCEXCL) != 0)
+        LineHolder first(link);
+        ASSERT_TRUE(first.Done()) << "the holder did not open the line";
+        std::unique_ptr<LineHolder> second;
+        if (c.holders == Holders::TwoClosingAtOnce) {
+            second.reset(new LineHolder(link));
+            ASSERT_TRUE(second->Done()) << "the second holder did not open the line";
+        }
+        ASSERT_TRUE(first.Do(LineHolder::MakeExclusive));
+        switch (c.holders) {
+        case Holders::Killed:
+            first.Kill();
+            break;
+        case Holders::ExitedHoldingFlag:
+            ASSERT_TRUE(first.Tell(LineHolder::End));
+            EXPECT_EQ(first.Wait(), 0);
+            break;
+        case Holders::Running:
+            ProbeLine(link).Close();  // root may open it: one more open and close
+            break;
+        case Holders::TwoClosingAtOnce:
+            ASSERT_TRUE(first.Tell(LineHolder::CloseLine) && second->Tell(LineHolder::CloseLine));
+            ASSERT_TRUE(first.Done() && second->Done());
+            break;
+        }
+
+        EXPECT_EQ(NextProgram(link), c.next);
+    }
+}
+
+// The virtual probe of an ordinary user may not look into root's processes.
+// A program of root's that holds the port as every program here does (its
+// lock file and the exclusive flag) keeps the line while it runs, also when
+// someone else opens and closes the line meanwhile; killed, it leaves the
+// line free. So does a killed program of the probe's own user.
+TEST(ProbeSimLine, ProbeOfAnOrdinaryUserFreesOnlyALineThatNobodyHolds)
+{
+    if (!ordinaryuser::Dropping())
+        GTEST_SKIP() << "needs root to play the other user";
+    enum class Holder { RootRunning, RootKilled, OwnUserKilled };
+    const struct Case {
+        const char *name;
+        Holder holder;
+        int next;
+    } cases[] = {
+        {"root's program running", Holder::RootRunning, Busy},
+        {"root's program killed", Holder::RootKilled, Reached},
+        {"a program of the probe's user killed", Holder::OwnUserKilled, Reached},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string ports = dir.Path() + "/ports";
+        ASSERT_EQ(::mkdir(ports.c_str(), 0755), 0);
+        ASSERT_EQ(::chown(ports.c_str(), ordinaryuser::Uid(), ordinaryuser::Gid()), 0);
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+
+        // The probe runs as the user, in a child that tells its line and then
+        // answers until it is killed.
+        int told[2];
+        ASSERT_EQ(::pipe(told), 0);
+        const pid_t probe = ordinaryuser::Start([&] {
+            ::close(told[0]);
+            ProbeSimulator sim(Unpaced());
+            if (!sim.Start(ports, 5))
                 return 1;
-            (void)!::write(ready[1], "r", 1);
-            if (c.holder == Holder::ExitedHoldingFlag)
-                return 0;
+            const std::string slave = sim.SlavePath();
+            (void)!::write(told[1], slave.c_str(), slave.size());
+            ::close(told[1]);
             ::pause();
             return 0;
         });
-        ::close(ready[1]);
-        char r = 0;
-        ASSERT_EQ(::read(ready[0], &r, 1), 1) << "the holder did not open the line";
-        ::close(ready[0]);
-        if (c.holder == Holder::Running) {
-            ProbeLine(link).Close();  // root may open it: one more open and close
+        ::close(told[1]);
+        char slave[64] = {};
+        const bool started = ::read(told[0], slave, sizeof slave - 1) > 0;
+        ::close(told[0]);
+        ASSERT_TRUE(started) << "the probe did not start";
+        ordinaryuser::RemoveStaleLock(slave);
+        const std::string link = ports + "/COM5";
+
+        std::unique_ptr<LineHolder> own;
+        pid_t root = -1;
+        if (c.holder == Holder::OwnUserKilled) {
+            own.reset(new LineHolder(link));
+            ASSERT_TRUE(own->Done() && own->Do(LineHolder::MakeExclusive));
+            own->Kill();
         } else {
-            if (c.holder == Holder::Killed)
-                ::kill(holder, SIGKILL);
-            EXPECT_NE(ordinaryuser::Wait(holder), ordinaryuser::NoChild);
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            std::fflush(nullptr);
+            root = ::fork();
+            if (root == 0) {
+                SerialLine line;
+                if (!line.Open(link))
+                    ::_exit(1);
+                (void)!::write(ready[1], "r", 1);
+                ::pause();
+                ::_exit(0);
+            }
+            ::close(ready[1]);
+            char r = 0;
+            const bool opened = ::read(ready[0], &r, 1) == 1;
+            ::close(ready[0]);
+            EXPECT_TRUE(opened) << "root's program did not open the line";
+            if (c.holder == Holder::RootKilled) {
+                ::kill(root, SIGKILL);
+                ordinaryuser::Wait(root);
+                root = -1;
+            } else {
+                ProbeLine(link).Close();  // root's open and close: a look
+            }
         }
 
-        const int next = ordinaryuser::Run([&] {
-            const Clock::time_point start = Clock::now();
-            for (;;) {
-                ProbeLine line(link);
-                if (line.Open())
-                    return line.Ask("#00?v*") == "vKX380:1.05 03/18;" ? int(Reached) : int(NoAnswer);
-                if (errno != EBUSY || MsSince(start) > 1000)
-                    return int(Busy);
-                ::usleep(10000);
-            }
-        });
-        EXPECT_EQ(next, c.next);
-        if (c.holder == Holder::Running) {
-            ::kill(holder, SIGKILL);
-            ordinaryuser::Wait(holder);
+        EXPECT_EQ(NextProgram(link), c.next);
+        if (root > 0) {
+            ::kill(root, SIGKILL);
+            ordinaryuser::Wait(root);
         }
+        ::kill(probe, SIGKILL);
+        ordinaryuser::Wait(probe);
+        ordinaryuser::RemoveStaleLock(slave);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ProbeSimulator.h"
 
+#include "LineFreer.h"
 #include "PortNames.h"
 #include "ProbeProtocol.h"
 #include "ProbeResponder.h"
@@ -16,7 +17,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
-#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -98,17 +98,15 @@ struct ProbeSimulator::Impl {
 
     int master = -1, slave = -1;
     int wake[2] = {-1, -1};  // self-pipe: stop and pacing changes
-    int lineWatch = -1;      // inotify: the programs' opens and closes of the slave
     std::thread thread;
+    LineFreer freer;
 
     // Thread only.
     FrameSplitter splitter;
     std::deque<Outgoing> queue;
     Clock::time_point lineFreeAt;
-    int programsOpen = 0;  // open descriptions of the slave besides our own
 
     void Run();
-    void OnLineEvents();
     void OnFrame(const std::string &frame, Clock::time_point at);
     void WriteDue(Clock::time_point now, bool pacing);
     void Wake()
@@ -127,11 +125,11 @@ struct ProbeSimulator::Impl {
     }
     void CloseAll()
     {
+        freer.Stop();
         CloseFd(master);
         CloseFd(slave);
         CloseFd(wake[0]);
         CloseFd(wake[1]);
-        CloseFd(lineWatch);
     }
 };
 
@@ -184,39 +182,6 @@ void ProbeSimulator::Impl::WriteDue(Clock::time_point now, bool pacing)
     }
 }
 
-// A program sets the line's exclusive flag (TIOCEXCL) when it opens it. On
-// a real adapter the flag goes with the last close; a pty keeps it for as
-// long as its other side is open, and we hold ours for good. So once every
-// program's open of the slave has been closed (however it ended: a killed
-// process closes too), the flag is cleared from our side, and the next
-// program of any user gets the line. Every open that succeeds brings one
-// open and one close event; refused opens bring none.
-void ProbeSimulator::Impl::OnLineEvents()
-{
-    alignas(inotify_event) char buffer[4096];
-    bool closed = false;
-    ssize_t n;
-    while ((n = ::read(lineWatch, buffer, sizeof buffer)) > 0) {
-        for (ssize_t at = 0; at < n;) {
-            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-            if (event->mask & IN_OPEN)
-                ++programsOpen;
-            if (event->mask & IN_CLOSE) {
-                programsOpen = std::max(programsOpen - 1, 0);
-                closed = true;
-            }
-            at += ssize_t(sizeof(inotify_event) + event->len);
-        }
-    }
-    bool freeLine;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        freeLine = config.freeLineAfterClose;
-    }
-    if (closed && programsOpen == 0 && freeLine)
-        ::ioctl(slave, TIOCNXCL);
-}
-
 void ProbeSimulator::Impl::Run()
 {
     // Replies must not pause for 10 ms on a busy machine: take the lowest
@@ -246,8 +211,8 @@ void ProbeSimulator::Impl::Run()
             timeout.tv_nsec = long(wait.count() % 1000000000);
             timeoutPtr = &timeout;
         }
-        pollfd fds[3] = {{master, POLLIN, 0}, {wake[0], POLLIN, 0}, {lineWatch, POLLIN, 0}};
-        const int ready = ::ppoll(fds, 3, timeoutPtr, nullptr);
+        pollfd fds[2] = {{master, POLLIN, 0}, {wake[0], POLLIN, 0}};
+        const int ready = ::ppoll(fds, 2, timeoutPtr, nullptr);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
@@ -257,8 +222,6 @@ void ProbeSimulator::Impl::Run()
             while (::read(wake[0], buffer, sizeof buffer) > 0) {
             }
         }
-        if (fds[2].revents & POLLIN)
-            OnLineEvents();
         if (fds[0].revents & POLLIN) {
             const ssize_t n = ::read(master, buffer, sizeof buffer);
             const Clock::time_point at = Clock::now();
@@ -314,10 +277,14 @@ bool ProbeSimulator::Start(const std::string &folder, int comNumber)
         return fail(SystemError("open " + slavePath));
     if (!SetRawLine(d->slave))
         return fail(SystemError("termios " + slavePath));
-    // Watched from after our own open, so that only the programs' count.
-    d->lineWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (d->lineWatch < 0 || ::inotify_add_watch(d->lineWatch, name, IN_OPEN | IN_CLOSE) < 0)
-        return fail(SystemError("inotify " + slavePath));
+    bool freeLine;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        freeLine = d->config.freeLineAfterClose;
+    }
+    std::string freerError;
+    if (freeLine && !d->freer.Start(d->slave, slavePath, &freerError))
+        return fail(freerError);
     if (::fcntl(d->master, F_SETFL, ::fcntl(d->master, F_GETFL) | O_NONBLOCK) != 0)
         return fail(SystemError("fcntl"));
     if (::pipe2(d->wake, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -348,7 +315,6 @@ bool ProbeSimulator::Start(const std::string &folder, int comNumber)
     d->readings = 0;
     d->splitter.Clear();
     d->queue.clear();
-    d->programsOpen = 0;
     d->lineFreeAt = Clock::now();
     d->stopRequested = false;
     d->thread = std::thread([this] { d->Run(); });
