@@ -35,14 +35,14 @@ void CloseFd(int &fd)
 //
 // What we cannot see: the descriptors of processes that we may not look
 // into. Run as root, we may look into every process of our pid namespace;
-// run as an ordinary user, only into our own user's, and no other user but
-// root may open our line. For a process that we cannot look into we go by
-// the port's lock file, which Qt SerialPort and every program here hold for
-// as long as they have the port open: while such a process holds it, the
-// line counts as held and the flag stays. A program of another user that
-// opens the line without taking the lock is not seen, and its flag goes
-// once no program that we can see has the line open. Processes outside our
-// pid namespace are not seen at all.
+// run as an ordinary user, only into our own user's, and of the other users
+// only root can open our line to talk to the probe. For a process that we
+// cannot look into we go by the port's lock file, which Qt SerialPort and
+// every program here hold for as long as they have the port open: while
+// such a process holds it, the line counts as held and the flag stays. A
+// program of another user that opens the line without taking the lock is
+// not seen, and its flag goes once no program that we can see has the line
+// open. Processes outside our pid namespace are not seen at all.
 bool Held(const std::string &device, int own)
 {
     const LineOpens opens = FindLineOpens(device, own, true);
