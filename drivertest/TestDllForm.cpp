@@ -5,12 +5,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
 #include <QThread>
-#include <QTime>
 
 namespace {
 
@@ -121,13 +121,11 @@ QString TestDllForm::StatusText(int code, bool show)
 
 void TestDllForm::delay(float ms)
 {
-    const int start = QTime::currentTime().msecsSinceStartOfDay();
-    for (;;) {
-        int elapsed = QTime::currentTime().msecsSinceStartOfDay() - start;
-        if (elapsed < 0)
-            elapsed += 86400 * 1000;  // past midnight
-        if (static_cast<float>(elapsed) >= ms)
-            return;
+    // On the monotonic clock: the time of day also jumps when the system
+    // clock is corrected, and a step back would end the wait at once.
+    QElapsedTimer clock;
+    clock.start();
+    while (static_cast<float>(clock.nsecsElapsed()) < ms * 1e6f) {
         QApplication::processEvents(QEventLoop::AllEvents);
         QThread::msleep(1);
     }

@@ -21,8 +21,8 @@ public:
     // "Test DLL".
     QString StatusText(int code, bool show);
 
-    // Waits `ms` milliseconds on the time of day, processing window events;
-    // a midnight within the wait does not lengthen it.
+    // Waits `ms` milliseconds, processing window events; neither midnight nor
+    // a correction of the system clock changes the wait.
     static void delay(float ms);
 
     // The one handler of the button array.

@@ -297,9 +297,7 @@ void TestTestDllForm::closeWhilePolling()
     QElapsedTimer clock;
     clock.start();
     Click(form, 9);  // Exit
-    // The delay counts whole milliseconds of the time of day, so it may end
-    // up to 1 ms short of 500 on the monotonic clock.
-    QVERIFY2(clock.elapsed() >= 499, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= 500, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!form.isVisible());
     QVERIFY(!form.TimerT.isActive());
     const int frames = port.Sim().CountFrames("#00?T*");
