@@ -125,7 +125,8 @@ void TestDllForm::delay(float ms)
     // clock is corrected, and a step back would end the wait at once.
     QElapsedTimer clock;
     clock.start();
-    while (static_cast<float>(clock.nsecsElapsed()) < ms * 1e6f) {
+    const qint64 span = static_cast<qint64>(static_cast<double>(ms) * 1e6);
+    while (clock.nsecsElapsed() < span) {
         QApplication::processEvents(QEventLoop::AllEvents);
         QThread::msleep(1);
     }

@@ -528,20 +528,28 @@ TEST(ProbeSimStart, FailsCleanlyWhenTheNameIsTaken)
     EXPECT_TRUE(S_ISREG(st.st_mode));
 }
 
-// A program of an ordinary user, in a forked child: it opens the line and
-// then takes one step at a time as the test asks, answering each.
+// A program in a forked child: it opens the line and then takes one step at
+// a time as the test asks, answering each. An ordinary user's program opens
+// the line as it is; root's opens it as every program here does (the port
+// lock, then the line made exclusive).
 class LineHolder {
 public:
     enum Step : char { MakeExclusive = 'x', CloseLine = 'c', End = 'e' };
+    enum class Whose { OrdinaryUser, RootWithPortLock };
 
-    explicit LineHolder(const std::string &link)
+    explicit LineHolder(const std::string &link, Whose whose = Whose::OrdinaryUser)
     {
         if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
             return;
-        pid = ordinaryuser::Start([&] {
+        auto program = [&] {
             ::close(toChild[1]);
             ::close(fromChild[0]);
-            const int fd = ::open(link.c_str(), O_RDWR | O_NOCTTY);
+            SerialLine port;
+            int fd = -1;
+            if (whose == Whose::RootWithPortLock)
+                fd = port.Open(link) ? int(port.NativeHandle()) : -1;
+            else
+                fd = ::open(link.c_str(), O_RDWR | O_NOCTTY);
             if (fd < 0)
                 return 1;
             for (;;) {
@@ -554,7 +562,15 @@ public:
                 if (step == CloseLine)
                     ::close(fd);
             }
-        });
+        };
+        if (whose == Whose::OrdinaryUser) {
+            pid = ordinaryuser::Start(program);
+        } else {
+            std::fflush(nullptr);
+            pid = ::fork();
+            if (pid == 0)
+                ::_exit(program());
+        }
         ::close(toChild[0]);
         ::close(fromChild[1]);
     }
@@ -714,6 +730,14 @@ TEST(ProbeSimLine, ProbeOfAnOrdinaryUserFreesOnlyALineThatNobodyHolds)
             return 0;
         });
         ::close(told[1]);
+        struct Ender {
+            pid_t pid;
+            ~Ender()  // whatever the checks find
+            {
+                ::kill(pid, SIGKILL);
+                ordinaryuser::Wait(pid);
+            }
+        } ender{probe};
         char slave[64] = {};
         const bool started = ::read(told[0], slave, sizeof slave - 1) > 0;
         ::close(told[0]);
@@ -721,46 +745,19 @@ TEST(ProbeSimLine, ProbeOfAnOrdinaryUserFreesOnlyALineThatNobodyHolds)
         ordinaryuser::RemoveStaleLock(slave);
         const std::string link = ports + "/COM5";
 
-        std::unique_ptr<LineHolder> own;
-        pid_t root = -1;
-        if (c.holder == Holder::OwnUserKilled) {
-            own.reset(new LineHolder(link));
-            ASSERT_TRUE(own->Done() && own->Do(LineHolder::MakeExclusive));
-            own->Kill();
-        } else {
-            int ready[2];
-            ASSERT_EQ(::pipe(ready), 0);
-            std::fflush(nullptr);
-            root = ::fork();
-            if (root == 0) {
-                SerialLine line;
-                if (!line.Open(link))
-                    ::_exit(1);
-                (void)!::write(ready[1], "r", 1);
-                ::pause();
-                ::_exit(0);
+        {
+            const bool ownUser = c.holder == Holder::OwnUserKilled;
+            LineHolder holder(link, ownUser ? LineHolder::Whose::OrdinaryUser : LineHolder::Whose::RootWithPortLock);
+            EXPECT_TRUE(holder.Done()) << "the program did not open the line";
+            if (ownUser) {
+                EXPECT_TRUE(holder.Do(LineHolder::MakeExclusive));
             }
-            ::close(ready[1]);
-            char r = 0;
-            const bool opened = ::read(ready[0], &r, 1) == 1;
-            ::close(ready[0]);
-            EXPECT_TRUE(opened) << "root's program did not open the line";
-            if (c.holder == Holder::RootKilled) {
-                ::kill(root, SIGKILL);
-                ordinaryuser::Wait(root);
-                root = -1;
-            } else {
+            if (c.holder == Holder::RootRunning)
                 ProbeLine(link).Close();  // root's open and close: a look
-            }
+            else
+                holder.Kill();
+            EXPECT_EQ(NextProgram(link), c.next);
         }
-
-        EXPECT_EQ(NextProgram(link), c.next);
-        if (root > 0) {
-            ::kill(root, SIGKILL);
-            ordinaryuser::Wait(root);
-        }
-        ::kill(probe, SIGKILL);
-        ordinaryuser::Wait(probe);
         ordinaryuser::RemoveStaleLock(slave);
     }
 }

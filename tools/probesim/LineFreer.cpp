@@ -2,10 +2,10 @@
 
 #include "LineOpens.h"
 #include "SerialLine.h"
+#include "SystemCalls.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,13 +16,6 @@
 namespace kx38x {
 
 namespace {
-
-void CloseFd(int &fd)
-{
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
-}
 
 // Who has the line open is read from the kernel each time we look: the
 // descriptors in every process, told apart from our own by open file
@@ -45,8 +38,8 @@ void CloseFd(int &fd)
 // open. Processes outside our pid namespace are not seen at all.
 bool Held(const std::string &device, int own)
 {
-    const LineOpens opens = FindLineOpens(device, own, true);
-    if (!opens.seen || opens.others > 0)
+    const LineOpens opens = FindLineOpens(device, own);
+    if (!opens.seen || opens.othersOpen)
         return true;
     if (opens.hidden.empty())
         return false;
@@ -68,7 +61,7 @@ bool LineFreer::Start(int ownFd, const std::string &path, std::string *error)
     watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watch < 0 || ::inotify_add_watch(watch, path.c_str(), IN_CLOSE) < 0 ||
         ::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-        *error = "inotify " + path + ": " + std::strerror(errno);
+        *error = SystemError("inotify " + path);
         Stop();
         return false;
     }

@@ -41,17 +41,17 @@ bool IsOurOpen(pid_t self, int own, pid_t pid, int fd)
     return ::syscall(SYS_kcmp, self, pid, KCMP_FILE, own, fd) == 0;
 }
 
-// Descriptors of the line in one process's fd folder other than ours.
-int CountOthers(int fdFolder, pid_t self, int own, pid_t pid, const std::string &device, dev_t line)
+// Whether one process's fd folder holds a descriptor of the line other than ours.
+bool HoldsAnother(int fdFolder, pid_t self, int own, pid_t pid, const std::string &device, dev_t line)
 {
     DIR *fds = ::fdopendir(fdFolder);
     if (!fds) {
         ::close(fdFolder);
-        return 0;
+        return false;
     }
-    int others = 0;
+    bool holds = false;
     char target[256];
-    while (const dirent *entry = ::readdir(fds)) {
+    for (const dirent *entry; !holds && (entry = ::readdir(fds));) {
         const long fd = NumberName(entry->d_name);
         if (fd < 0)
             continue;
@@ -65,11 +65,10 @@ int CountOthers(int fdFolder, pid_t self, int own, pid_t pid, const std::string 
         struct stat st;
         if (::fstatat(::dirfd(fds), entry->d_name, &st, 0) != 0)
             continue;
-        if (S_ISCHR(st.st_mode) && st.st_rdev == line && !IsOurOpen(self, own, pid, int(fd)))
-            ++others;
+        holds = S_ISCHR(st.st_mode) && st.st_rdev == line && !IsOurOpen(self, own, pid, int(fd));
     }
     ::closedir(fds);
-    return others;
+    return holds;
 }
 
 // Whether a process is on its way out, or gone. A killed program lets its
@@ -96,7 +95,7 @@ bool Ending(pid_t pid)
 
 }  // namespace
 
-LineOpens FindLineOpens(const std::string &device, int own, bool stopAtFirst)
+LineOpens FindLineOpens(const std::string &device, int own)
 {
     LineOpens found;
     struct stat line;
@@ -107,7 +106,7 @@ LineOpens FindLineOpens(const std::string &device, int own, bool stopAtFirst)
     }
     const pid_t self = ::getpid();
     char path[64];
-    while (const dirent *entry = ::readdir(proc)) {
+    for (const dirent *entry; !found.othersOpen && (entry = ::readdir(proc));) {
         const long pid = NumberName(entry->d_name);
         if (pid <= 0)
             continue;
@@ -118,9 +117,7 @@ LineOpens FindLineOpens(const std::string &device, int own, bool stopAtFirst)
                 found.hidden.push_back(pid_t(pid));
             continue;
         }
-        found.others += CountOthers(fdFolder, self, own, pid_t(pid), device, line.st_rdev);
-        if (stopAtFirst && found.others > 0)
-            break;
+        found.othersOpen = HoldsAnother(fdFolder, self, own, pid_t(pid), device, line.st_rdev);
     }
     ::closedir(proc);
     return found;

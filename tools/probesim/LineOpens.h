@@ -11,10 +11,10 @@
 namespace kx38x {
 
 struct LineOpens {
-    // Descriptors of the line in the processes we may look into, other than
+    // A process we may look into has a descriptor of the line other than
     // `own` and its copies (the same open, duplicated or inherited by a
     // forked child). A descriptor that cannot be told apart from ours counts.
-    int others = 0;
+    bool othersOpen = false;
     // Processes whose descriptors we may not look into: other users', when
     // we do not run as root.
     std::vector<pid_t> hidden;
@@ -22,10 +22,9 @@ struct LineOpens {
 };
 
 // Opens of the terminal `device` ("/dev/pts/3"), of which `own` is our own
-// descriptor. Every process of our pid namespace is looked at, unless
-// `stopAtFirst` and another open is found (`hidden` then lists only the
-// processes before it).
-LineOpens FindLineOpens(const std::string &device, int own, bool stopAtFirst);
+// descriptor. Every process of our pid namespace is looked at until another
+// open is found (`hidden` then lists only the processes before it).
+LineOpens FindLineOpens(const std::string &device, int own);
 
 // The processes that hold a lock (flock, POSIX or open-file lock) on this
 // file, but for those on their way out; -1 for a holder that the kernel

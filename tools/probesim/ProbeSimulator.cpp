@@ -4,6 +4,7 @@
 #include "PortNames.h"
 #include "ProbeProtocol.h"
 #include "ProbeResponder.h"
+#include "SystemCalls.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -48,18 +49,6 @@ struct Outgoing {
     Clock::time_point start;  // when byte 0 leaves at 9600 baud
     bool reading = false;
 };
-
-std::string SystemError(const std::string &what)
-{
-    return what + ": " + std::strerror(errno);
-}
-
-void CloseFd(int &fd)
-{
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
-}
 
 bool SetRawLine(int fd)
 {
